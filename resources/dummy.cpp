@@ -1,0 +1,1 @@
+// Anchors the resource objects in a library of their own.

@@ -1,0 +1,263 @@
+#include "ServiceSimulator.h"
+
+#include "AccountOperations.h"
+#include "SimHttpServer.h"
+
+#include <QLoggingCategory>
+#include <QRandomGenerator>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+Q_LOGGING_CATEGORY(lcSimulator, "vg.simulator", QtWarningMsg)
+
+namespace {
+const QByteArray kSessionCookie = QByteArrayLiteral("ASP.NET_SessionId");
+
+QByteArray randomSessionId()
+{
+    static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    QByteArray id(24, Qt::Uninitialized);
+    for (char &c : id)
+        c = kAlphabet[QRandomGenerator::global()->bounded(int(sizeof(kAlphabet) - 1))];
+    return id;
+}
+
+QStringView withoutLeadingSlashes(const QString &path)
+{
+    QStringView rest(path);
+    while (rest.startsWith(u'/'))
+        rest = rest.mid(1);
+    return rest;
+}
+} // namespace
+
+ServiceSimulator::ServiceSimulator(QObject *parent)
+    : QObject(parent)
+{
+    qRegisterMetaType<RecordedRequest>();
+    if (!m_data.loadBuiltIn())
+        qCWarning(lcSimulator) << "built-in demo data:" << m_data.errorString();
+    AccountOperations::install(*this);
+}
+
+ServiceSimulator::~ServiceSimulator()
+{
+    for (const QPointer<QTcpSocket> &socket : std::as_const(m_unanswered)) {
+        if (socket)
+            socket->abort();
+    }
+    m_server.reset();
+}
+
+bool ServiceSimulator::listen(quint16 port, const QHostAddress &address)
+{
+    m_server = std::make_unique<SimHttpServer>(*this);
+    m_port = m_server->listen(address, port);
+    if (m_port == 0) {
+        m_server.reset();
+        return false;
+    }
+    return true;
+}
+
+quint16 ServiceSimulator::port() const
+{
+    return m_port;
+}
+
+QUrl ServiceSimulator::root() const
+{
+    return QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(m_port));
+}
+
+DemoData &ServiceSimulator::data()
+{
+    return m_data;
+}
+
+QString ServiceSimulator::accessKey() const
+{
+    return m_accessKey;
+}
+
+void ServiceSimulator::setAccessKey(const QString &key)
+{
+    m_accessKey = key;
+}
+
+void ServiceSimulator::addOperation(const QString &name, Handler handler, bool isPublic)
+{
+    m_operations.insert(name, {std::move(handler), isPublic});
+}
+
+void ServiceSimulator::addRoute(const QString &prefix, RouteHandler handler)
+{
+    m_routes.append({withoutLeadingSlashes(prefix).toString(), std::move(handler)});
+}
+
+QByteArray ServiceSimulator::startSession(const QString &loginName)
+{
+    const QByteArray id = randomSessionId();
+    m_sessions.insert(id, loginName);
+    return id;
+}
+
+void ServiceSimulator::expireSessions()
+{
+    m_sessions.clear();
+}
+
+void ServiceSimulator::scriptFault(const QString &operation, const SimFault &fault, int times)
+{
+    if (times == 0) {
+        m_faults.remove(operation);
+        return;
+    }
+    m_faults.insert(operation, {fault, times});
+}
+
+void ServiceSimulator::clearFaults()
+{
+    m_faults.clear();
+}
+
+QList<RecordedRequest> ServiceSimulator::requests() const
+{
+    return m_requests;
+}
+
+QList<RecordedRequest> ServiceSimulator::requestsFor(const QString &operation) const
+{
+    QList<RecordedRequest> result;
+    for (const RecordedRequest &request : m_requests) {
+        if (request.operation == operation)
+            result.append(request);
+    }
+    return result;
+}
+
+void ServiceSimulator::clearRequests()
+{
+    m_requests.clear();
+}
+
+void ServiceSimulator::handle(RecordedRequest request, QTcpSocket *socket)
+{
+    m_requests.append(request);
+    Q_EMIT requestRecorded(request);
+
+    const bool keepAlive = request.header("Connection").compare("close", Qt::CaseInsensitive) != 0;
+    if (const std::optional<SimFault> fault = takeFault(request.operation)) {
+        applyFault(*fault, request, socket, keepAlive);
+        return;
+    }
+    send(socket, answer(request), keepAlive);
+}
+
+SimAnswer ServiceSimulator::answer(const RecordedRequest &request) const
+{
+    if (!request.operation.isEmpty())
+        return answerOperation(request);
+
+    const QStringView path = withoutLeadingSlashes(request.path);
+    for (const auto &[prefix, handler] : m_routes) {
+        if (path.startsWith(prefix))
+            return handler(request);
+    }
+    return SimAnswer::text(404, "text/plain; charset=utf-8", "not found");
+}
+
+SimAnswer ServiceSimulator::answerOperation(const RecordedRequest &request) const
+{
+    const auto operation = m_operations.constFind(request.operation);
+    if (operation == m_operations.cend())
+        return SimAnswer::text(404, "text/plain; charset=utf-8", "unknown operation");
+    if (request.method != "POST") {
+        SimAnswer refused = SimAnswer::text(405, "text/plain; charset=utf-8", "POST only");
+        refused.headers.append({QByteArrayLiteral("Allow"), QByteArrayLiteral("POST")});
+        return refused;
+    }
+
+    const auto &[handler, isPublic] = operation.value();
+    const Call call{request, sessionAccount(request), {}};
+    if (!isPublic && call.loginName.isEmpty())
+        return SimAnswer::json(500, QJsonObject{{QStringLiteral("Message"), QStringLiteral("Authentication failed.")}});
+
+    SimAnswer answer = SimAnswer::envelope(handler(call));
+    for (const QByteArray &cookie : call.setCookies)
+        answer.headers.append({QByteArrayLiteral("Set-Cookie"), cookie});
+    return answer;
+}
+
+std::optional<SimFault> ServiceSimulator::takeFault(const QString &operation)
+{
+    const auto found = m_faults.find(operation);
+    if (operation.isEmpty() || found == m_faults.end())
+        return std::nullopt;
+    const SimFault fault = found->first;
+    if (found->second > 0 && --found->second == 0)
+        m_faults.erase(found);
+    return fault;
+}
+
+void ServiceSimulator::applyFault(const SimFault &fault, const RecordedRequest &request, QTcpSocket *socket,
+                                  bool keepAlive)
+{
+    switch (fault.kind) {
+    case SimFault::Kind::Status:
+        send(socket, SimAnswer::raw(fault.statusCode, fault.body), keepAlive);
+        return;
+    case SimFault::Kind::NonJson:
+        send(socket, SimAnswer::text(200, "text/plain; charset=utf-8", "not json"), keepAlive);
+        return;
+    case SimFault::Kind::Html:
+        send(socket,
+             SimAnswer::text(200, "text/html; charset=utf-8",
+                             "<!DOCTYPE html><html><head><title>Service Unavailable</title></head>"
+                             "<body><h1>Service Unavailable</h1></body></html>"),
+             keepAlive);
+        return;
+    case SimFault::Kind::NullD:
+        send(socket, SimAnswer::envelope(QJsonValue::Null), keepAlive);
+        return;
+    case SimFault::Kind::Delay: {
+        const SimAnswer later = answer(request);
+        // The socket as context: the timer dies with the connection (and with the server).
+        QTimer::singleShot(fault.delayMs, Qt::PreciseTimer, socket,
+                           [socket, later, keepAlive] { send(socket, later, keepAlive); });
+        return;
+    }
+    case SimFault::Kind::Drop:
+        // Deferred: the HTTP server still uses the socket until this request's handling returns.
+        QMetaObject::invokeMethod(socket, &QTcpSocket::abort, Qt::QueuedConnection);
+        return;
+    case SimFault::Kind::NoAnswer:
+        m_unanswered.append(socket);
+        return;
+    }
+}
+
+QString ServiceSimulator::sessionAccount(const RecordedRequest &request) const
+{
+    for (const auto &[name, value] : request.headers) {
+        if (name.compare("Cookie", Qt::CaseInsensitive) != 0)
+            continue;
+        for (const QByteArray &pair : value.split(';')) {
+            const qsizetype equals = pair.indexOf('=');
+            if (equals < 0 || pair.left(equals).trimmed() != kSessionCookie)
+                continue;
+            const auto session = m_sessions.constFind(pair.mid(equals + 1).trimmed());
+            if (session != m_sessions.cend())
+                return session.value();
+        }
+    }
+    return {};
+}
+
+void ServiceSimulator::send(QTcpSocket *socket, const SimAnswer &answer, bool keepAlive)
+{
+    socket->write(answer.toHttp(keepAlive));
+    if (!keepAlive)
+        socket->disconnectFromHost();
+}

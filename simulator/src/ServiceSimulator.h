@@ -1,0 +1,97 @@
+#pragma once
+
+#include "DemoData.h"
+#include "RecordedRequest.h"
+#include "SimAnswer.h"
+#include "SimFault.h"
+
+#include <QHash>
+#include <QHostAddress>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+class QTcpSocket;
+class SimHttpServer;
+
+// Loopback stand-in of the maker's web service. Tests start it in-process on port 0.
+class ServiceSimulator : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr const char *kDefaultAccessKey = "6F9A2C4E-1B3D-4E5F-8A7B-9C0D1E2F3A4B";
+
+    // What an operation handler sees: the request and the session it belongs to.
+    struct Call
+    {
+        const RecordedRequest &request;
+        QString loginName;   // account of the session cookie, empty without a valid session
+        QJsonObject body() const { return request.json.toObject(); }
+        // Set-Cookie fields sent with the answer.
+        mutable QList<QByteArray> setCookies;
+    };
+    // A handler returns the value of "d"; Undefined means no "d" member at all.
+    using Handler = std::function<QJsonValue(const Call &)>;
+    // Answers any method on a path outside the service operations (tiles, files, search).
+    using RouteHandler = std::function<SimAnswer(const RecordedRequest &)>;
+
+    explicit ServiceSimulator(QObject *parent = nullptr);
+    ~ServiceSimulator() override;
+
+    bool listen(quint16 port = 0, const QHostAddress &address = QHostAddress::LocalHost);
+    quint16 port() const;
+    QUrl root() const;   // "http://127.0.0.1:<port>/"
+
+    DemoData &data();
+
+    QString accessKey() const;
+    void setAccessKey(const QString &key);
+
+    // Operations under "Server/Mobileservice.asmx/". A session is required unless public is true.
+    void addOperation(const QString &name, Handler handler, bool isPublic = false);
+    // Paths starting with prefix (leading slashes ignored), e.g. "tiles/".
+    void addRoute(const QString &prefix, RouteHandler handler);
+
+    // A new session for loginName; returns the value of the "ASP.NET_SessionId" cookie.
+    QByteArray startSession(const QString &loginName);
+    // Every session ends, as after a server restart.
+    void expireSessions();
+
+    // Faults for one operation; applied to the next requests of it (times < 0: until cleared).
+    void scriptFault(const QString &operation, const SimFault &fault, int times = -1);
+    void clearFaults();
+
+    QList<RecordedRequest> requests() const;
+    QList<RecordedRequest> requestsFor(const QString &operation) const;
+    void clearRequests();
+
+Q_SIGNALS:
+    void requestRecorded(const RecordedRequest &request);
+
+private:
+    friend class SimHttpServer;
+    void handle(RecordedRequest request, QTcpSocket *socket);
+
+    SimAnswer answer(const RecordedRequest &request) const;
+    SimAnswer answerOperation(const RecordedRequest &request) const;
+    std::optional<SimFault> takeFault(const QString &operation);
+    void applyFault(const SimFault &fault, const RecordedRequest &request, QTcpSocket *socket, bool keepAlive);
+    QString sessionAccount(const RecordedRequest &request) const;
+    static void send(QTcpSocket *socket, const SimAnswer &answer, bool keepAlive);
+
+    std::unique_ptr<SimHttpServer> m_server;
+    quint16 m_port = 0;
+    DemoData m_data;
+    QString m_accessKey = QString::fromLatin1(kDefaultAccessKey);
+    QHash<QString, std::pair<Handler, bool>> m_operations;
+    QList<std::pair<QString, RouteHandler>> m_routes;
+    QHash<QString, std::pair<SimFault, int>> m_faults;
+    QHash<QByteArray, QString> m_sessions;   // session id -> login name
+    QList<RecordedRequest> m_requests;
+    QList<QPointer<QTcpSocket>> m_unanswered;   // held open by SimFault::noAnswer
+};

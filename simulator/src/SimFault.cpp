@@ -1,0 +1,42 @@
+#include "SimFault.h"
+
+#include <utility>
+
+SimFault SimFault::status(int code, QByteArray body)
+{
+    SimFault fault;
+    fault.kind = Kind::Status;
+    fault.statusCode = code;
+    fault.body = body.isEmpty() ? QByteArrayLiteral(R"({"Message":"error"})") : std::move(body);
+    return fault;
+}
+
+SimFault SimFault::nonJson()
+{
+    return SimFault{Kind::NonJson, 200, {}, 0};
+}
+
+SimFault SimFault::html()
+{
+    return SimFault{Kind::Html, 200, {}, 0};
+}
+
+SimFault SimFault::nullD()
+{
+    return SimFault{Kind::NullD, 200, {}, 0};
+}
+
+SimFault SimFault::delay(int ms)
+{
+    return SimFault{Kind::Delay, 200, {}, ms};
+}
+
+SimFault SimFault::drop()
+{
+    return SimFault{Kind::Drop, 0, {}, 0};
+}
+
+SimFault SimFault::noAnswer()
+{
+    return SimFault{Kind::NoAnswer, 0, {}, 0};
+}

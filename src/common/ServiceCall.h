@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QNetworkReply>
+#include <QString>
+#include <QUrl>
+
+// One finished exchange with the service, handed to the request's callbacks.
+struct ServiceCall
+{
+    QUrl url;
+    int status = 0;                                   // HTTP status, 0 without an answer
+    QNetworkReply::NetworkError error = QNetworkReply::NoError;
+    QString errorText;
+    QByteArray responseBytes;
+    QString responseText;                             // decoded with the answer's charset, else UTF-8
+    QList<QNetworkReply::RawHeaderPair> responseHeaders;
+
+    // The answer's header fields of that name, one entry each (case-insensitive).
+    QList<QByteArray> headerFields(const QByteArray &name) const;
+
+    // The body decoded as the content type names, UTF-8 when it names none or an unknown one.
+    static QString decodeBody(const QByteArray &body, const QByteArray &contentType);
+};

@@ -1,0 +1,119 @@
+#include "AppConfig.h"
+
+#include "AppPaths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QSettings>
+
+namespace {
+
+QJsonObject readJsonResource(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+RuntimeConfig &current()
+{
+    static RuntimeConfig config;
+    return config;
+}
+
+struct Entry
+{
+    const char *iniKey;
+    const char *environment;
+    QString RuntimeConfig::*field;
+};
+
+const Entry kEntries[] = {
+    {"service/root", "VG_SERVICE_ROOT", &RuntimeConfig::serviceRoot},
+    {"service/accessKey", "VG_ACCESS_KEY", &RuntimeConfig::accessKey},
+    {"analytics/key", "VG_ANALYTICS_KEY", &RuntimeConfig::analyticsKey},
+    {"map/key", "VG_MAP_KEY", &RuntimeConfig::mapKey},
+    {"map/placeSearchUrl", "VG_PLACE_SEARCH_URL", &RuntimeConfig::placeSearchUrl},
+    {"map/routeUrl", "VG_ROUTE_URL", &RuntimeConfig::routeUrl},
+    {"map/tileUrl", "VG_TILE_URL", &RuntimeConfig::tileUrl},
+    {"map/satelliteTileUrl", "VG_SATELLITE_TILE_URL", &RuntimeConfig::satelliteTileUrl},
+    {"push/url", "VG_PUSH_URL", &RuntimeConfig::pushUrl},
+    {"network/probeHost", "VG_PROBE_HOST", &RuntimeConfig::probeHost},
+};
+
+} // namespace
+
+bool RuntimeConfig::isGuid(const QString &text)
+{
+    static const QRegularExpression guid(
+        QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"));
+    return guid.match(text).hasMatch();
+}
+
+QString RuntimeConfig::normalisedRoot(const QString &text)
+{
+    const QUrl url(text, QUrl::StrictMode);
+    const QString scheme = url.scheme();
+    if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        return {};
+    return text.endsWith(QLatin1Char('/')) ? text : text + QLatin1Char('/');
+}
+
+QStringList RuntimeConfig::problems() const
+{
+    QStringList found;
+    if (serviceRoot.isEmpty())
+        found << QStringLiteral("no service root is configured (service/root, VG_SERVICE_ROOT or --service-root)");
+    else if (normalisedRoot(serviceRoot) != serviceRoot)
+        found << QStringLiteral("the service root is not an absolute http(s) address ending in \"/\"");
+    if (!isGuid(accessKey))
+        found << QStringLiteral("the access key (service/accessKey, VG_ACCESS_KEY) is not a GUID of upper-case digits");
+    return found;
+}
+
+namespace AppConfig {
+
+const QJsonObject &dictionary()
+{
+    static const QJsonObject config = readJsonResource(QStringLiteral(":/config.json"));
+    return config;
+}
+
+QString info(const QString &key)
+{
+    static const QJsonObject table = readJsonResource(QStringLiteral(":/info.json"));
+    return table.value(key).toString();
+}
+
+RuntimeConfig load(const QStringList &arguments)
+{
+    RuntimeConfig config;
+    const QSettings file(QDir(AppPaths::configDir()).filePath(QStringLiteral("runtime.ini")), QSettings::IniFormat);
+    for (const Entry &entry : kEntries) {
+        QString value = file.value(QLatin1String(entry.iniKey)).toString();
+        if (qEnvironmentVariableIsSet(entry.environment))
+            value = qEnvironmentVariable(entry.environment);
+        config.*entry.field = value.trimmed();
+    }
+    const qsizetype at = arguments.indexOf(QStringLiteral("--service-root"));
+    if (at >= 0 && at + 1 < arguments.size())
+        config.serviceRoot = arguments.at(at + 1);
+    if (const QString root = RuntimeConfig::normalisedRoot(config.serviceRoot); !root.isEmpty())
+        config.serviceRoot = root;
+    return config;
+}
+
+const RuntimeConfig &runtime()
+{
+    return current();
+}
+
+void setRuntime(const RuntimeConfig &config)
+{
+    current() = config;
+}
+
+} // namespace AppConfig

@@ -5,7 +5,6 @@
 
 #include <QLoggingCategory>
 #include <QRandomGenerator>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -53,7 +52,7 @@ ServiceSimulator::~ServiceSimulator()
 bool ServiceSimulator::listen(quint16 port, const QHostAddress &address)
 {
     m_server = std::make_unique<SimHttpServer>(*this);
-    m_port = m_server->listen(address, port);
+    m_port = m_server->listenOn(address, port);
     if (m_port == 0) {
         m_server.reset();
         return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractHttpServer>
+#include <QHostAddress>
 
 class ServiceSimulator;
 
@@ -10,6 +11,9 @@ class SimHttpServer : public QAbstractHttpServer
     Q_OBJECT
 public:
     explicit SimHttpServer(ServiceSimulator &simulator);
+
+    // The port listened on, 0 on failure.
+    quint16 listenOn(const QHostAddress &address, quint16 port);
 
 protected:
     bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;

@@ -1,3 +1,4 @@
+#include "PushOperations.h"
 #include "ServiceSimulator.h"
 #include "SignalQuitter.h"
 
@@ -20,13 +21,24 @@ int main(int argc, char *argv[])
                                         QStringLiteral("FILE"));
     const QCommandLineOption keyOption(QStringLiteral("key"), QStringLiteral("Access key expected by Login."),
                                        QStringLiteral("KEY"));
-    parser.addOptions({portOption, dataOption, keyOption});
+    const QCommandLineOption messageOption(QStringLiteral("message-interval"),
+                                           QStringLiteral("Seconds between demo messages for the accounts registered "
+                                                          "for push (0: none)."),
+                                           QStringLiteral("S"), QStringLiteral("180"));
+    parser.addOptions({portOption, dataOption, keyOption, messageOption});
     parser.process(app);
 
     bool portOk = false;
     const uint port = parser.value(portOption).toUInt(&portOk);
     if (!portOk || port > 65535) {
         std::fprintf(stderr, "servicesim: invalid port\n");
+        return 2;
+    }
+
+    bool intervalOk = false;
+    const uint messageInterval = parser.value(messageOption).toUInt(&intervalOk);
+    if (!intervalOk || messageInterval > 86400) {
+        std::fprintf(stderr, "servicesim: invalid message interval\n");
         return 2;
     }
 
@@ -42,8 +54,17 @@ int main(int argc, char *argv[])
         return 1;
     }
 
+    const QUrl pushUrl = PushOperations::pushUrl(simulator);
+    if (pushUrl.isEmpty()) {
+        std::fprintf(stderr, "servicesim: cannot open the push endpoint\n");
+        return 1;
+    }
+    if (messageInterval > 0)
+        PushOperations::startDemoMessages(simulator, std::chrono::seconds(messageInterval));
+
     SignalQuitter quitter;
     std::printf("listening on port %u\n", unsigned(simulator.port()));
+    std::printf("push on %s\n", qPrintable(pushUrl.toString()));
     std::fflush(stdout);
     return app.exec();
 }

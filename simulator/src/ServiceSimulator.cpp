@@ -1,6 +1,16 @@
 #include "ServiceSimulator.h"
 
 #include "AccountOperations.h"
+#include "AlarmOperations.h"
+#include "BannerOperations.h"
+#include "DeviceOperations.h"
+#include "MessageOperations.h"
+#include "ObdOperations.h"
+#include "PushOperations.h"
+#include "SimHistoryOperations.h"
+#include "SpeedCameraOperations.h"
+#include "TileRoutes.h"
+#include "VehicleModelOperations.h"
 #include "SimHttpServer.h"
 
 #include <QLoggingCategory>
@@ -38,6 +48,16 @@ ServiceSimulator::ServiceSimulator(QObject *parent)
     if (!m_data.loadBuiltIn())
         qCWarning(lcSimulator) << "built-in demo data:" << m_data.errorString();
     AccountOperations::install(*this);
+    AlarmOperations::install(*this);
+    BannerOperations::install(*this);
+    DeviceOperations::install(*this);
+    MessageOperations::install(*this);
+    ObdOperations::install(*this);
+    PushOperations::install(*this);
+    SimHistoryOperations::install(*this);
+    SpeedCameraOperations::install(*this);
+    TileRoutes::install(*this);
+    VehicleModelOperations::install(*this);
 }
 
 ServiceSimulator::~ServiceSimulator()

@@ -72,6 +72,8 @@ public:
 
 Q_SIGNALS:
     void requestRecorded(const RecordedRequest &request);
+    // A waiting message was queued for loginName (the push endpoint announces it).
+    void messageQueued(const QString &loginName, const QString &messageId);
 
 private:
     friend class SimHttpServer;

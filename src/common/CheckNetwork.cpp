@@ -1,0 +1,112 @@
+#include "CheckNetwork.h"
+
+#include "AlertBox.h"
+#include "NetworkReachability.h"
+#include "Texts.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+#include <memory>
+
+namespace {
+
+struct State
+{
+    int builtInKind = 0;
+    CheckNetwork::KindReader read;
+    CheckNetwork::KindWriter write;
+    QPointer<Reachability> chosen;
+    QPointer<Reachability> made;
+};
+
+State &state()
+{
+    static State current;
+    return current;
+}
+
+void record(Reachability::Kind kind)
+{
+    if (state().write)
+        state().write(int(kind));
+    else
+        state().builtInKind = int(kind);
+}
+
+} // namespace
+
+namespace CheckNetwork {
+
+void setKindStore(KindReader read, KindWriter write)
+{
+    state().read = std::move(read);
+    state().write = std::move(write);
+}
+
+int recordedKind()
+{
+    return state().read ? state().read() : state().builtInKind;
+}
+
+Reachability &reachability()
+{
+    State &current = state();
+    if (current.chosen)
+        return *current.chosen;
+    // Parented to the application so that it goes before the network stack does.
+    if (!current.made)
+        current.made = new NetworkReachability(NetworkReachability::configuredHost(), QCoreApplication::instance());
+    return *current.made;
+}
+
+void setReachability(Reachability *probe)
+{
+    state().chosen = probe;
+}
+
+bool isExistenceNetwork()
+{
+    Reachability &probe = reachability();
+    const Reachability::Kind kind = probe.kind();
+    record(kind);
+    probe.refresh();
+    return kind != Reachability::None;
+}
+
+void isExistenceNetwork(QObject *context, std::function<void(bool)> answered)
+{
+    Reachability &probe = reachability();
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(&probe, &Reachability::refreshed, context ? context : &probe,
+                                   [connection, answered = std::move(answered)](Reachability::Kind kind) {
+                                       QObject::disconnect(*connection);
+                                       record(kind);
+                                       if (answered)
+                                           answered(kind != Reachability::None);
+                                   });
+    probe.refresh();
+}
+
+bool isWIFI()
+{
+    Reachability &probe = reachability();
+    const bool wifi = probe.kind() == Reachability::WiFi;
+    probe.refresh();
+    return wifi;
+}
+
+void reachabilityChanged(QObject *sender)
+{
+    const auto *probe = qobject_cast<Reachability *>(sender);
+    if (!probe)
+        return;
+    if (probe->kind() != Reachability::None) {
+        isExistenceNetwork();
+        return;
+    }
+    AlertBox::present(Texts::text(QStringLiteral("error_tip")), Texts::text(QStringLiteral("bad_netword")),
+                      Texts::text(QStringLiteral("ok")));
+}
+
+} // namespace CheckNetwork

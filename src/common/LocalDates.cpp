@@ -1,0 +1,188 @@
+#include "LocalDates.h"
+
+#include "HelperSettings.h"
+#include "SettingsKeys.h"
+
+#include <QLocale>
+
+namespace {
+
+constexpr qint64 kDefaultWindowSeconds = 6 * 60 * 60;
+
+struct Fields
+{
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+
+    int *field(char letter)
+    {
+        switch (letter) {
+        case 'y': return &year;
+        case 'M': return &month;
+        case 'd': return &day;
+        case 'H': return &hour;
+        case 'm': return &minute;
+        case 's': return &second;
+        default: return nullptr;
+        }
+    }
+};
+
+// Walks the pattern and the text side by side; a field letter takes one ASCII digit of the text. None when
+// the text does not match or names no valid date and time.
+template<typename Char>
+std::optional<std::pair<QDate, QTime>> parseFixed(const Char *text, qsizetype size, const char *pattern)
+{
+    Fields fields;
+    qsizetype i = 0;
+    for (const char *p = pattern; *p; ++p, ++i) {
+        if (i >= size)
+            return std::nullopt;
+        const auto c = static_cast<char16_t>(text[i]);
+        if (int *field = fields.field(*p)) {
+            if (c < u'0' || c > u'9')
+                return std::nullopt;
+            *field = *field * 10 + int(c - u'0');
+        } else if (c != static_cast<char16_t>(static_cast<unsigned char>(*p))) {
+            return std::nullopt;
+        }
+    }
+    if (i != size || !QTime::isValid(fields.hour, fields.minute, fields.second))
+        return std::nullopt;
+    const QDate date(fields.year, fields.month, fields.day);
+    if (!date.isValid())
+        return std::nullopt;
+    return std::pair(date, QTime(fields.hour, fields.minute, fields.second));
+}
+
+template<typename Char>
+std::optional<QDateTime> parseLocal(const Char *text, qsizetype size, const char *pattern)
+{
+    const auto fields = parseFixed(text, size, pattern);
+    if (!fields)
+        return std::nullopt;
+    QDateTime local(fields->first, fields->second);
+    if (!local.isValid())
+        return std::nullopt;
+    return local;
+}
+
+void appendDigits(QString &out, int value, int width)
+{
+    char digits[8];
+    for (int i = width - 1; i >= 0; --i) {
+        digits[i] = char('0' + value % 10);
+        value /= 10;
+    }
+    out.append(QLatin1String(digits, width));
+}
+
+std::optional<QString> storedWindowEnd(const QString &key)
+{
+    std::optional<QString> stored = Helper::readSettingsByKey(key);
+    if (Helper::isNOTStringNullOrWhitespace(stored))
+        return stored;
+    return std::nullopt;
+}
+
+} // namespace
+
+namespace LocalDates {
+
+QString format(const QDateTime &date, const char *pattern)
+{
+    if (!date.isValid())
+        return {};
+    const QDateTime local = date.toLocalTime();
+    const QDate day = local.date();
+    const QTime time = local.time();
+    if (day.year() < 1 || day.year() > 9999)
+        return QLocale::c().toString(local, QLatin1String(pattern));
+    Fields fields{day.year(), day.month(), day.day(), time.hour(), time.minute(), time.second()};
+    QString out;
+    out.reserve(qsizetype(qstrlen(pattern)));
+    for (const char *p = pattern; *p;) {
+        int *field = fields.field(*p);
+        if (!field) {
+            out.append(QLatin1Char(*p++));
+            continue;
+        }
+        int width = 0;
+        for (const char letter = *p; *p == letter; ++p)
+            ++width;
+        appendDigits(out, *field, width);
+    }
+    return out;
+}
+
+std::optional<QDateTime> parse(QStringView text, const char *pattern)
+{
+    return parseLocal(text.utf16(), text.size(), pattern);
+}
+
+std::optional<QDateTime> parse(QByteArrayView utf8, const char *pattern)
+{
+    return parseLocal(reinterpret_cast<const unsigned char *>(utf8.data()), utf8.size(), pattern);
+}
+
+std::optional<qint64> parseFields(QByteArrayView utf8, const char *pattern)
+{
+    const auto fields = parseFixed(reinterpret_cast<const unsigned char *>(utf8.data()), utf8.size(), pattern);
+    if (!fields)
+        return std::nullopt;
+    constexpr qint64 kEpochDay = 2440588;   // Julian day of 1970-01-01
+    return (fields->first.toJulianDay() - kEpochDay) * 86'400'000 + fields->second.msecsSinceStartOfDay();
+}
+
+} // namespace LocalDates
+
+namespace Tool {
+
+std::optional<QDateTime> dateFromString(const QString &text)
+{
+    return LocalDates::parse(QStringView(text), LocalDates::kLocalPattern);
+}
+
+std::optional<QString> stringFromDate(const std::optional<QDateTime> &date)
+{
+    if (!date || !date->isValid())
+        return std::nullopt;
+    return LocalDates::format(*date, LocalDates::kLocalPattern);
+}
+
+QString readStartTime4Device(const QString &serialNumber)
+{
+    if (std::optional<QString> stored = storedWindowEnd(SettingsKeys::startTimeKey(serialNumber)))
+        return *stored;
+    const QDateTime start = QDateTime::currentDateTime().addSecs(-kDefaultWindowSeconds);
+    return LocalDates::format(start, LocalDates::kLocalPattern);
+}
+
+QString readEndTime4Device(const QString &serialNumber)
+{
+    if (std::optional<QString> stored = storedWindowEnd(SettingsKeys::endTimeKey(serialNumber)))
+        return *stored;
+    return LocalDates::format(QDateTime::currentDateTime(), LocalDates::kLocalPattern);
+}
+
+bool saveStartTime(const QDateTime &date, const QString &serialNumber)
+{
+    if (!date.isValid())
+        return false;
+    return Helper::saveSettingValue(LocalDates::format(date, LocalDates::kLocalPattern),
+                                    SettingsKeys::startTimeKey(serialNumber));
+}
+
+bool saveEndTime(const QDateTime &date, const QString &serialNumber)
+{
+    if (!date.isValid())
+        return false;
+    return Helper::saveSettingValue(LocalDates::format(date, LocalDates::kLocalPattern),
+                                    SettingsKeys::endTimeKey(serialNumber));
+}
+
+} // namespace Tool

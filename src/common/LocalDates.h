@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+// Dates as the local texts the application shows, stores and sends. They are written and read with the
+// C locale in the local time zone, so no system locale can change their digits.
+namespace LocalDates {
+
+inline constexpr const char *kLocalPattern = "MM/dd/yyyy HH:mm:ss";   // settings and requests
+inline constexpr const char *kStorePattern = "yyyy/MM/dd HH:mm:ss";   // the local database
+
+// The date in the local zone written with a pattern of the fields yyyy MM dd HH mm ss and separators.
+QString format(const QDateTime &date, const char *pattern);
+// Reads text written with such a pattern: every field exactly as wide as in the pattern, ASCII digits only,
+// separators as given. None when it does not match or names no valid local date.
+std::optional<QDateTime> parse(QStringView text, const char *pattern);
+std::optional<QDateTime> parse(QByteArrayView utf8, const char *pattern);
+// The fields of such a text read as if they were UTC: milliseconds since 1970, without any zone.
+std::optional<qint64> parseFields(QByteArrayView utf8, const char *pattern);
+
+} // namespace LocalDates
+
+namespace Tool {
+
+// "MM/dd/yyyy HH:mm:ss" in the local zone; none when the text does not match.
+std::optional<QDateTime> dateFromString(const QString &text);
+// The date as "MM/dd/yyyy HH:mm:ss" in the local zone; none for no date.
+std::optional<QString> stringFromDate(const std::optional<QDateTime> &date);
+
+// The replay window of a device: the stored texts when non-blank, else the last six hours (not stored).
+// A stored text is handed out as it is, even when it does not match the pattern.
+QString readStartTime4Device(const QString &serialNumber);
+QString readEndTime4Device(const QString &serialNumber);
+// Stores the window's ends as local texts; false when the date is invalid or the write failed.
+bool saveStartTime(const QDateTime &date, const QString &serialNumber);
+bool saveEndTime(const QDateTime &date, const QString &serialNumber);
+
+} // namespace Tool

@@ -1,0 +1,53 @@
+#include "LocalZone.h"
+
+#include "LocalDates.h"
+
+namespace {
+
+constexpr qint64 kNoEnd = std::numeric_limits<qint64>::max();
+constexpr qint64 kNoStart = std::numeric_limits<qint64>::min();
+
+} // namespace
+
+LocalZone::LocalZone()
+    : m_zone(QTimeZone::systemTimeZone())
+{
+}
+
+LocalZone::LocalZone(const QTimeZone &zone)
+    : m_zone(zone)
+{
+}
+
+std::optional<QDateTime> LocalZone::parse(QByteArrayView utf8, const char *pattern) const
+{
+    if (!m_zone.isValid()) {
+        std::optional<QDateTime> local = LocalDates::parse(utf8, pattern);
+        return local ? std::optional<QDateTime>(local->toUTC()) : std::nullopt;
+    }
+    // The fields read as if they were UTC, then moved back by the zone's offset.
+    const std::optional<qint64> asUtc = LocalDates::parseFields(utf8, pattern);
+    if (!asUtc)
+        return std::nullopt;
+    return QDateTime::fromMSecsSinceEpoch(*asUtc - offsetForLocal(*asUtc) * 1000LL, Qt::UTC);
+}
+
+int LocalZone::offsetForLocal(qint64 localAsUtcMSecs) const
+{
+    const qint64 cached = localAsUtcMSecs - m_spanOffset * 1000LL;
+    if (m_spanStart < m_spanEnd && cached >= m_spanStart && cached < m_spanEnd)
+        return m_spanOffset;
+
+    // The offset at the guess, then at the corrected instant: right also next to a change of offset.
+    const int guess = m_zone.offsetFromUtc(QDateTime::fromMSecsSinceEpoch(localAsUtcMSecs, Qt::UTC));
+    const QDateTime instant = QDateTime::fromMSecsSinceEpoch(localAsUtcMSecs - guess * 1000LL, Qt::UTC);
+    const int offset = m_zone.offsetFromUtc(instant);
+    const QDateTime at = QDateTime::fromMSecsSinceEpoch(localAsUtcMSecs - offset * 1000LL, Qt::UTC);
+
+    const QTimeZone::OffsetData previous = m_zone.previousTransition(at.addMSecs(1));
+    const QTimeZone::OffsetData next = m_zone.nextTransition(at);
+    m_spanStart = previous.atUtc.isValid() ? previous.atUtc.toMSecsSinceEpoch() : kNoStart;
+    m_spanEnd = next.atUtc.isValid() ? next.atUtc.toMSecsSinceEpoch() : kNoEnd;
+    m_spanOffset = offset;
+    return offset;
+}

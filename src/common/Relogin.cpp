@@ -1,0 +1,65 @@
+#include "Relogin.h"
+
+#include "AccountReaders.h"
+#include "AppConfig.h"
+#include "HelperSettings.h"
+#include "NotificationCenter.h"
+#include "ServiceClient.h"
+#include "SessionCookie.h"
+#include "SettingsKeys.h"
+
+#include <QJsonObject>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcRelogin, "vg.session", QtWarningMsg)
+
+Relogin::Relogin(QObject *parent)
+    : QObject(parent)
+{
+}
+
+bool Relogin::start()
+{
+    const std::optional<QString> loginName = Helper::readSettingsByKey(SettingsKeys::kLoginName2);
+    const std::optional<QString> password = Helper::readSettingsByKey(SettingsKeys::kPassword);
+    if (!Helper::isNOTStringNullOrWhitespace(loginName) || !Helper::isNOTStringNullOrWhitespace(password))
+        return false;
+
+    const QJsonObject parameters{{QStringLiteral("LoginName"), *loginName},
+                                 {QStringLiteral("PassWord"), *password},
+                                 {QStringLiteral("Key"), AppConfig::runtime().accessKey}};
+    ServiceClient &client = ServiceClient::sharedClient();
+    client.setBodyEncoding(ServiceClient::Json);
+    const quint64 generation = m_loginGeneration;
+    const quint64 sequence = ++m_sentCount;
+    client.postURL(
+        client.operationURL(QStringLiteral("Server/Mobileservice.asmx/Login")), parameters, this,
+        [this, generation, sequence, name = *loginName](const ServiceCall &call, const QByteArray &) {
+            answered(call, generation, sequence, name);
+        },
+        [this](const ServiceCall &, const QString &error) {
+            qCWarning(lcRelogin).noquote() << QStringLiteral("error:%1").arg(error);
+            Q_EMIT finished(false);
+        });
+    return true;
+}
+
+void Relogin::answered(const ServiceCall &call, quint64 generation, quint64 sequence, const QString &loginName)
+{
+    if (!Tool::readLoginResultFromJson(call.responseText)) {
+        Q_EMIT finished(false);
+        return;
+    }
+    // A login of the login screen, a change of user or a newer relogin applied since the request went out
+    // makes this answer stale: its cookie would replace the newer session.
+    if (generation != m_loginGeneration || sequence < m_appliedSequence
+        || Helper::readSettingsByKey(SettingsKeys::kLoginName2) != loginName) {
+        qCDebug(lcRelogin) << "stale relogin answer ignored";
+        Q_EMIT finished(false);
+        return;
+    }
+    m_appliedSequence = sequence;
+    SessionCookie::capture(call, ServiceClient::sharedClient());
+    NotificationCenter::defaultCenter().post(QStringLiteral("notice_recover_from"));
+    Q_EMIT finished(true);
+}

@@ -1,0 +1,156 @@
+#include "DeviceCell.h"
+
+#include "Images.h"
+#include "Texts.h"
+#include "ValueKinds.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+// Fixed places in the row, as laid out for a 320 px wide list.
+constexpr QRect kNameIcon{15, 12, 18, 13};
+constexpr QRect kAddressIcon{37, 41, 9, 11};
+constexpr QRect kTimeIcon{36, 56, 10, 10};
+constexpr QRect kFirstLine{39, 9, 248, 20};
+constexpr QRect kSecondLine{49, 39, 230, 15};
+constexpr QRect kThirdLine{49, 55, 230, 15};
+constexpr int kDisclosureRight = 15;
+
+const QColor kFirstColor{56, 56, 56};
+const QColor kSmallColor{85, 85, 85};
+const QColor kSeparatorColor = QColor::fromRgbF(0.9f, 0.9f, 0.9f);
+
+QPixmap icon(const QString &name, const QRect &frame)
+{
+    // Twice the size, so the icons stay sharp on a dense screen.
+    return Images::image(name, frame.size() * 2);
+}
+
+QString lineText(const QModelIndex &index, int role, const MobileDeviceAndLocation &row,
+                 QString (*fallback)(const MobileDeviceAndLocation &))
+{
+    const QVariant text = index.data(role);
+    return text.isValid() ? text.toString() : fallback(row);
+}
+
+} // namespace
+
+DeviceCell::DeviceCell(QObject *parent)
+    : QStyledItemDelegate(parent)
+    , m_normal{icon(QStringLiteral("device_name"), kNameIcon), icon(QStringLiteral("last_location_address"), kAddressIcon),
+               icon(QStringLiteral("last_location_time"), kTimeIcon)}
+    , m_selected{icon(QStringLiteral("device_name_selected"), kNameIcon),
+                 icon(QStringLiteral("last_location_address_selected"), kAddressIcon),
+                 icon(QStringLiteral("last_location_time_selected"), kTimeIcon)}
+    , m_background(Images::image(QStringLiteral("cell_background")))
+    , m_selectedBackground(Images::image(QStringLiteral("cell_back_gray")))
+{
+    m_firstFont.setPixelSize(16);
+    m_smallFont.setPixelSize(12);
+}
+
+QString DeviceCell::firstLabelText(const MobileDeviceAndLocation &row)
+{
+    const QString state = ValueKinds::integer(row.deviceOnlineState) == 1 ? Texts::text(QStringLiteral("offline"))
+                                                                          : Texts::text(QStringLiteral("online"));
+    // One arg() call: a "%1" inside a device name stays as typed.
+    return QStringLiteral("%1:%2 (%3)").arg(Texts::text(QStringLiteral("name")), ValueKinds::display(row.DeviceName), state);
+}
+
+QString DeviceCell::secondLabelText(const MobileDeviceAndLocation &row)
+{
+    return ValueKinds::display(row.Address);
+}
+
+QString DeviceCell::thirdLabelText(const MobileDeviceAndLocation &row)
+{
+    QString time = ValueKinds::display(row.GpsTime);
+    // The service's fix time ends in ":ss"; a text too short for that is shown whole.
+    if (time.size() >= 3)
+        time.chop(3);
+    return Texts::text(QStringLiteral("last_location_format")).arg(time);
+}
+
+QVariant DeviceCell::data(const MobileDeviceAndLocation &row, int role)
+{
+    switch (role) {
+    case DeviceRole:
+        return QVariant::fromValue(row);
+    case Qt::DisplayRole:
+    case FirstLineRole:
+        return firstLabelText(row);
+    case SecondLineRole:
+        return secondLabelText(row);
+    case ThirdLineRole:
+        return thirdLabelText(row);
+    case Qt::AccessibleTextRole:
+        return QStringList{firstLabelText(row), secondLabelText(row), thirdLabelText(row)}.join(QLatin1Char('\n'));
+    default:
+        return {};
+    }
+}
+
+void DeviceCell::paintRow(QPainter *painter, const QRect &rect, const QString &first, const QString &second,
+                          const QString &third, bool selectedLook) const
+{
+    painter->save();
+    const QPixmap &background = selectedLook ? m_selectedBackground : m_background;
+    if (background.isNull())
+        painter->fillRect(rect, selectedLook ? QColor(160, 160, 160) : QColor(Qt::white));
+    else
+        painter->drawTiledPixmap(rect, background, QPoint(0, rect.top() % qMax(1, background.height())));
+    // The grey pattern is light; darkened, the white text of the selected look stays readable.
+    if (selectedLook)
+        painter->fillRect(rect, QColor(0, 0, 0, 110));
+
+    painter->translate(rect.topLeft());
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    const Look &look = selectedLook ? m_selected : m_normal;
+    painter->drawPixmap(kNameIcon, look.name);
+    painter->drawPixmap(kAddressIcon, look.address);
+    painter->drawPixmap(kTimeIcon, look.time);
+
+    auto drawLine = [painter](const QRect &frame, const QFont &font, const QColor &color, const QString &text) {
+        painter->setFont(font);
+        painter->setPen(color);
+        const QString shown = QFontMetrics(font).elidedText(text, Qt::ElideRight, frame.width());
+        painter->drawText(frame, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+    };
+    drawLine(kFirstLine, m_firstFont, selectedLook ? QColor(Qt::white) : kFirstColor, first);
+    drawLine(kSecondLine, m_smallFont, selectedLook ? QColor(Qt::white) : kSmallColor, second);
+    drawLine(kThirdLine, m_smallFont, selectedLook ? QColor(Qt::white) : kSmallColor, third);
+
+    // Disclosure mark, a chevron near the right edge.
+    const int right = rect.width() - kDisclosureRight;
+    const int middle = rect.height() / 2;
+    QPainterPath chevron;
+    chevron.moveTo(right - 5, middle - 6);
+    chevron.lineTo(right, middle);
+    chevron.lineTo(right - 5, middle + 6);
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(QPen(selectedLook ? QColor(Qt::white) : QColor(199, 199, 204), 2));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawPath(chevron);
+
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setPen(kSeparatorColor);
+    painter->drawLine(0, rect.height() - 1, rect.width(), rect.height() - 1);
+    painter->restore();
+}
+
+void DeviceCell::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const auto row = index.data(DeviceRole).value<MobileDeviceAndLocation>();
+    const bool selectedLook = (option.state & QStyle::State_Selected) || index.data(CurrentRole).toBool();
+    paintRow(painter, option.rect, lineText(index, FirstLineRole, row, &firstLabelText),
+             lineText(index, SecondLineRole, row, &secondLabelText), lineText(index, ThirdLineRole, row, &thirdLabelText),
+             selectedLook);
+}
+
+QSize DeviceCell::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
+{
+    // No width of its own: a list view then gives every row its full width and no horizontal scroll bar.
+    return {0, kRowHeight};
+}

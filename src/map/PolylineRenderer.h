@@ -1,0 +1,88 @@
+#pragma once
+
+#include "MapProjection.h"
+
+#include <QColor>
+#include <QImage>
+#include <QPointF>
+#include <QRectF>
+#include <QSize>
+
+#include <vector>
+
+class QPainter;
+class QPen;
+
+// Draws a line of many map points fast, in three passes over screen space:
+//  1. culling: segments wholly outside the clip are dropped (the line breaks there), segments reaching
+//     far outside are cut at a guard band (the rasteriser's fixed point would overflow), and points
+//     closer than the spacing to the last one kept are merged;
+//  2. simplification: points within the tolerance of a straight line through their neighbours go;
+//  3. de-duplication: the stretches of a segment whose pixels the line has already drawn through are
+//     not drawn again (a track that runs a road many times costs that road once).
+// So a million-point track costs about as many segments as the pixels it crosses, and far fewer
+// where it runs straight or over itself.
+class PolylineRenderer
+{
+public:
+    using MapPoint = MapProjection::MapPoint;
+
+    // Map point p is drawn at (p.x * scale + offset.x, p.y * scale + offset.y).
+    struct Projection
+    {
+        double scale = 1.0;
+        QPointF offset;
+    };
+
+    static constexpr double kDefaultSpacing = 1.0;     // pixels
+    static constexpr double kTolerance = 0.5;          // pixels a dropped point may lie off the line
+    static constexpr double kGuard = 2048.0;           // pixels beyond the clip where segments are cut
+    static constexpr int kDotPhases = 4;               // sub-pixel positions of the round dots
+    static constexpr int kRedrawnGap = 4;              // pixels drawn before that do not break a new stretch
+
+    // The line: its points and, optionally, the bounds (map points) of each run of chunkSize of them,
+    // which let whole runs beside the view go unlooked at.
+    struct Line
+    {
+        const MapPoint *points = nullptr;
+        std::size_t count = 0;
+        const QRectF *chunkBounds = nullptr;
+        std::size_t chunkSize = 0;
+    };
+
+    // Builds the screen runs; clip in device pixels, already widened by half the line width.
+    void build(const Line &line, Projection projection, const QRectF &clip, double spacing = kDefaultSpacing);
+    void draw(QPainter &painter, const QPen &pen) const;
+    // build + draw, with the clip widened for the pen.
+    void paint(QPainter &painter, const Line &line, Projection projection, const QRectF &deviceClip, const QPen &pen);
+
+    // The points kept and where each run starts in them.
+    const std::vector<QPointF> &screenPoints() const { return m_points; }
+    const std::vector<std::size_t> &runStarts() const { return m_runStarts; }
+    std::size_t segmentCount() const { return m_points.size() - m_runStarts.size(); }
+
+private:
+    struct Dots
+    {
+        QColor colour;
+        double width = 0.0;
+        bool antialiased = true;
+        int side = 0;
+        std::vector<QImage> phases;
+    };
+
+    const Dots &dotsFor(const QColor &colour, double width, bool antialiased) const;
+    void cull(const Line &line, Projection projection, const QRectF &clip, double spacing);
+    void simplify();
+    void removeRedrawn(const QRectF &clip);
+
+    std::vector<QPointF> m_points;
+    std::vector<std::size_t> m_runStarts;
+    std::vector<QPointF> m_scratchPoints;
+    std::vector<std::size_t> m_scratchRuns;
+    // Per pixel of the clip, the frame in which a segment last passed through it: no clearing per frame.
+    std::vector<quint16> m_drawn;
+    quint16 m_frame = 0;
+    QSize m_drawnSize;
+    mutable Dots m_dots;
+};

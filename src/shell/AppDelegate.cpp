@@ -1,0 +1,204 @@
+#include "AppDelegate.h"
+
+#include "AppConfig.h"
+#include "Analytics.h"
+#include "CheckNetwork.h"
+#include "DBManager.h"
+#include "HelperSettings.h"
+#include "HelperViews.h"
+#include "LoginVC.h"
+#include "MessageReaders.h"
+#include "NetworkActivity.h"
+#include "NotificationCenter.h"
+#include "PushService.h"
+#include "Reachability.h"
+#include "RootWindow.h"
+#include "ServiceClient.h"
+#include "SettingsKeys.h"
+#include "SettingsStore.h"
+#include "ShellLogging.h"
+#include "Singleton.h"
+#include "Texts.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+namespace {
+const QString kReceiveRemoteNotification = QStringLiteral("ReceiveRemoteNotification");
+}
+
+AppDelegate::AppDelegate(PushService *push, QObject *parent)
+    : QObject(parent)
+    , m_push(push)
+{
+}
+
+AppDelegate::~AppDelegate() = default;
+
+bool AppDelegate::applicationDidFinishLaunchingWithOptions(QCoreApplication *application, const QVariantMap &)
+{
+    initAnalytics();
+    Analytics::shared().checkUpdate();
+
+    Singleton::shared().initOthers();
+    if (!DBManager::createDataBase())
+        qCWarning(lcShell) << "the local database could not be opened";
+
+    NotificationCenter::defaultCenter().addObserver(Reachability::changedNotification, this,
+                                                    [this](const Notification &) { checkNetwork(); });
+    scheduleNetworkCheck();
+
+    if (!Helper::readSettingsByKey(SettingsKeys::kNotificationSwitch)
+        && !Helper::saveSettingValue(QStringLiteral("1"), SettingsKeys::kNotificationSwitch))
+        qCWarning(lcShell) << "could not store the push switch";
+
+    if (m_push) {
+        connect(m_push, &PushService::didRegisterForRemoteNotifications, this,
+                [this, application](const QByteArray &token) {
+                    applicationDidRegisterForRemoteNotificationsWithDeviceToken(application, token);
+                });
+        connect(m_push, &PushService::didFailToRegisterForRemoteNotifications, this,
+                [this, application](const QString &error) {
+                    applicationDidFailToRegisterForRemoteNotificationsWithError(application, error);
+                });
+        connect(m_push, &PushService::didReceiveRemoteNotification, this,
+                [this, application](const QVariantMap &payload) {
+                    applicationDidReceiveRemoteNotification(application, payload);
+                });
+        m_push->registerUserNotificationSettings(kNotificationTypes);
+        m_push->registerForRemoteNotifications();
+    }
+
+    auto *window = new RootWindow;
+    window->setRootViewController(new LoginVC(QStringLiteral("LoginVC")));
+    setWindow(window);
+    window->makeKeyAndVisible();
+    return true;
+}
+
+void AppDelegate::setWindow(RootWindow *window)
+{
+    if (m_window.get() == window)
+        return;
+    m_window.reset(window);
+    if (window) {
+        // The launch is reported too: the window's first becameActive follows makeKeyAndVisible.
+        connect(window, &RootWindow::becameActive, this,
+                [this] { applicationDidBecomeActive(QCoreApplication::instance()); });
+    }
+}
+
+void AppDelegate::applicationDidBecomeActive(QCoreApplication *)
+{
+    scheduleNetworkCheck();
+    Singleton::shared().relogin();
+}
+
+void AppDelegate::initAnalytics()
+{
+    Analytics::shared().start(AppConfig::runtime().analyticsKey, 0, QString());
+    Analytics::shared().checkUpdate();
+}
+
+void AppDelegate::scheduleNetworkCheck()
+{
+    // Not merged: each activation has its own check, as the launch's two checks show.
+    auto *timer = new QTimer(this);
+    timer->setSingleShot(true);
+    connect(timer, &QTimer::timeout, this, [this, timer] {
+        timer->deleteLater();
+        checkNetwork();
+    });
+    timer->start(m_networkCheckDelay);
+}
+
+void AppDelegate::checkNetwork()
+{
+    CheckNetwork::isExistenceNetwork(this, [this](bool available) {
+        if (available)
+            return;
+        Helper::showNotify(false, Texts::text(QStringLiteral("bad_netword")), m_window.get());
+        qCWarning(lcShell) << "netWork is NOT OK";
+    });
+}
+
+QString AppDelegate::tokenDescription(const QByteArray &token)
+{
+    const QByteArray hex = token.toHex();
+    QString description = QStringLiteral("<");
+    for (qsizetype at = 0; at < hex.size(); at += 8) {
+        if (at > 0)
+            description += QLatin1Char(' ');
+        description += QString::fromLatin1(hex.mid(at, 8));
+    }
+    return description + QLatin1Char('>');
+}
+
+void AppDelegate::applicationDidRegisterForRemoteNotificationsWithDeviceToken(QCoreApplication *,
+                                                                              const QByteArray &deviceToken)
+{
+    const QString description = tokenDescription(deviceToken);
+    qCDebug(lcShell).noquote() << QStringLiteral("My token is:%1").arg(description);
+    // Straight into the store: the token is not a secret and not one of Helper's durable writes.
+    if (!SettingsStore::instance().save(SettingsKeys::kDeviceToken, Helper::formatToken(description)))
+        qCWarning(lcShell) << "could not store the push token";
+}
+
+void AppDelegate::applicationDidFailToRegisterForRemoteNotificationsWithError(QCoreApplication *,
+                                                                              const QString &error)
+{
+    qCWarning(lcShell).noquote() << QStringLiteral("Failed to get token, error:%1").arg(error);
+}
+
+void AppDelegate::applicationDidReceiveRemoteNotification(QCoreApplication *, const QVariantMap &userInfo)
+{
+    qCInfo(lcShell) << "remote notification" << userInfo;
+    loadQueryMessage();
+}
+
+void AppDelegate::loadQueryMessage()
+{
+    NetworkActivity::shared().begin();
+    ServiceClient &client = ServiceClient::sharedClient();
+    client.setBodyEncoding(ServiceClient::Json);
+    client.postURL(
+        client.operationURL(QStringLiteral("Server/Mobileservice.asmx/PopManyQueryMessage")), std::nullopt, this,
+        [this](const ServiceCall &call, const QByteArray &) {
+            NetworkActivity::shared().end();
+            storeMessages(call.responseText);
+        },
+        [this](const ServiceCall &, const QString &error) {
+            NetworkActivity::shared().end();
+            qCWarning(lcShell).noquote() << QStringLiteral("QueryMessage%1").arg(error);
+            Q_EMIT queryMessageFinished(-1);
+        });
+}
+
+void AppDelegate::storeMessages(const QString &answer)
+{
+    const std::optional<QList<UserMessageQuery>> messages = Tool::readUserMessageQueryFromJson(answer);
+    if (!messages || messages->isEmpty()) {
+        Q_EMIT queryMessageFinished(0);
+        return;
+    }
+    const std::optional<QString> loginName = Helper::readSettingsByKey(SettingsKeys::kLoginName2);
+    const QJsonValue owner = loginName ? QJsonValue(*loginName) : QJsonValue(QJsonValue::Null);
+    {
+        // One transaction for the whole fetch; each message keeps its own result.
+        DBManager::Batch batch;
+        for (UserMessageQuery message : *messages) {
+            message.userName = owner;
+            if (!DBManager::saveOrUpdataUserMessageQuery(message))
+                qCWarning(lcShell).noquote() << "the local store refused message" << message.id_.toString();
+            if (!DBManager::saveOrUpdataUserMessageList(message))
+                qCWarning(lcShell).noquote() << "the conversation of message" << message.id_.toString()
+                                             << "was not updated";
+        }
+        if (!batch.commit())
+            qCWarning(lcShell) << "the fetched messages could not be written";
+    }
+    // Every message is announced, stored or not; the observers read the store, which now holds them.
+    for (qsizetype i = 0; i < messages->size(); ++i)
+        NotificationCenter::defaultCenter().post(kReceiveRemoteNotification);
+    Q_EMIT queryMessageFinished(int(messages->size()));
+}

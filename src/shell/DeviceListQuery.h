@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+
+// The request of the device lists ("GetDeviceList", "GetODBDeviceList"), as the home screen and the device
+// list send it.
+namespace DeviceListQuery {
+
+inline constexpr int kPageSize = 10;
+
+// The page that follows the rows already held: whole pages held plus one, so a part page is asked again.
+inline int nextPageIndex(qsizetype rowsHeld, int pageSize = kPageSize)
+{
+    return int(rowsHeld / pageSize) + 1;
+}
+
+// {"Opt": {...}} with the account of the setting "kLoginName", lower accounts included, every device type.
+// serialnumber and deviceName go out as given (null filters nothing).
+QJsonObject parameters(int pageIndex, int pageSize, const QJsonValue &serialnumber, const QJsonValue &deviceName);
+
+// The address of the list operation below the service root.
+QString operationURL(bool obdOnly);
+
+} // namespace DeviceListQuery

@@ -1,0 +1,27 @@
+#include "Logout.h"
+
+#include "DBManager.h"
+#include "DeviceScreensLogging.h"
+#include "DeviceTokenUpload.h"
+#include "HelperSettings.h"
+#include "Screen.h"
+#include "ServiceClient.h"
+#include "SettingsKeys.h"
+#include "Singleton.h"
+
+namespace Logout {
+
+void run(Screen *mainInterface)
+{
+    DeviceTokenUpload::uploadDeviceToken(std::nullopt);
+    Helper::saveSettingValue(QString(), SettingsKeys::kCookie);
+    Helper::saveSettingValue(QStringLiteral("0"), SettingsKeys::kAutoLogin);
+    ServiceClient::sharedClient().setHeader("Cookie", QString());
+    Singleton::shared().setLastSerialnumber(QString());
+    if (!DBManager::deleteAllMobileDevice())
+        qCWarning(lcHome) << "the stored current device could not be deleted";
+    if (mainInterface)
+        mainInterface->dismissViewControllerAnimated(true);
+}
+
+} // namespace Logout

@@ -1,0 +1,162 @@
+#include "HelperSettings.h"
+#include "LocalDates.h"
+#include "LocalZone.h"
+#include "SettingsKeys.h"
+#include "SettingsStore.h"
+#include "TestRegistry.h"
+#include "TextAnswerReaders.h"
+
+#include <QTest>
+
+namespace {
+
+// Seconds between a local date text and the expected instant.
+qint64 distance(const QString &text, const QDateTime &expected)
+{
+    const std::optional<QDateTime> read = Tool::dateFromString(text);
+    return read ? qAbs(read->secsTo(expected)) : std::numeric_limits<qint64>::max();
+}
+
+} // namespace
+
+class LocalDatesTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanup() { QLocale::setDefault(QLocale::c()); }
+
+    void dateFromString_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDateTime>("date");   // invalid: none expected
+        QTest::newRow("plain") << QStringLiteral("03/01/2024 08:05:09")
+                               << QDateTime(QDate(2024, 3, 1), QTime(8, 5, 9));
+        QTest::newRow("leap day") << QStringLiteral("02/29/2024 23:59:59")
+                                  << QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59));
+        QTest::newRow("no such day") << QStringLiteral("02/30/2024 10:00:00") << QDateTime();
+        QTest::newRow("month 13") << QStringLiteral("13/01/2024 10:00:00") << QDateTime();
+        QTest::newRow("hour 24") << QStringLiteral("01/01/2024 24:00:00") << QDateTime();
+        QTest::newRow("one-digit month") << QStringLiteral("1/02/2014 10:00:00") << QDateTime();
+        QTest::newRow("without seconds") << QStringLiteral("01/02/2014 10:00") << QDateTime();
+        QTest::newRow("trailing text") << QStringLiteral("01/02/2014 10:00:00 ") << QDateTime();
+        QTest::newRow("other pattern") << QStringLiteral("2014/01/02 10:00:00") << QDateTime();
+        QTest::newRow("Arabic-Indic digits") << QStringLiteral("٠١/٠٢/٢٠١٤ ١٠:٠٠:٠٠") << QDateTime();
+        QTest::newRow("empty") << QString() << QDateTime();
+    }
+    void dateFromString()
+    {
+        QFETCH(QString, text);
+        QFETCH(QDateTime, date);
+        const std::optional<QDateTime> read = Tool::dateFromString(text);
+        QCOMPARE(read.has_value(), date.isValid());
+        if (read)
+            QCOMPARE(*read, date);
+    }
+
+    void writtenInTheLocalZoneWithLatinDigits()
+    {
+        // A system locale with other digits or another calendar must not reach texts the service reads.
+        QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::Egypt));
+        const QDateTime local(QDate(2024, 11, 5), QTime(7, 4, 3));
+        QCOMPARE(Tool::stringFromDate(local), QStringLiteral("11/05/2024 07:04:03"));
+        QCOMPARE(Tool::stringFromDate(local.toUTC()), QStringLiteral("11/05/2024 07:04:03"));
+        QCOMPARE(LocalDates::format(local, LocalDates::kStorePattern), QStringLiteral("2024/11/05 07:04:03"));
+        QCOMPARE(Tool::stringFromDate(std::nullopt), std::nullopt);
+        QCOMPARE(Tool::stringFromDate(QDateTime()), std::nullopt);
+        QCOMPARE(Tool::dateFromString(*Tool::stringFromDate(local)), local);
+    }
+
+    void storePatternReadsFromBytes()
+    {
+        QCOMPARE(LocalDates::parse(QByteArrayView("2024/03/01 08:05:09"), LocalDates::kStorePattern),
+                 QDateTime(QDate(2024, 3, 1), QTime(8, 5, 9)));
+        QCOMPARE(LocalDates::parse(QByteArrayView("2024/03/01 08:05:0"), LocalDates::kStorePattern), std::nullopt);
+        QCOMPARE(LocalDates::parse(QByteArrayView(), LocalDates::kStorePattern), std::nullopt);
+    }
+
+    void bulkReadingMatchesTheZoneRules_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QStringList>("texts");
+        // Read in this order, so a remembered offset is tried on texts across a change of offset.
+        QTest::newRow("Berlin") << QByteArray("Europe/Berlin")
+                                << QStringList{"2024/03/31 01:59:59", "2024/03/31 03:00:00", "2024/03/30 12:00:00",
+                                               "2024/10/27 03:00:00", "2024/10/27 01:59:59", "2024/07/01 12:00:00",
+                                               "2023/12/31 23:59:59"};
+        QTest::newRow("Sydney") << QByteArray("Australia/Sydney")
+                                << QStringList{"2024/04/07 01:59:59", "2024/04/07 03:00:00", "2024/10/06 01:59:59",
+                                               "2024/10/06 03:00:00", "2024/01/15 08:00:00"};
+        QTest::newRow("Kathmandu") << QByteArray("Asia/Kathmandu") << QStringList{"2024/05/01 00:00:00"};
+        QTest::newRow("UTC") << QByteArray("UTC") << QStringList{"1970/01/01 00:00:00", "2100/01/01 00:00:00"};
+    }
+    void bulkReadingMatchesTheZoneRules()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QStringList, texts);
+        const QTimeZone timeZone(zone);
+        QVERIFY(timeZone.isValid());
+        const LocalZone reader(timeZone);
+        for (const QString &text : texts) {
+            const QDateTime expected(QDate::fromString(text.left(10), QStringLiteral("yyyy/MM/dd")),
+                                     QTime::fromString(text.mid(11), QStringLiteral("HH:mm:ss")), timeZone);
+            const std::optional<QDateTime> read = reader.parse(text.toLatin1(), LocalDates::kStorePattern);
+            QVERIFY2(read, qPrintable(text));
+            QCOMPARE(read->timeSpec(), Qt::UTC);
+            QCOMPARE(read->toMSecsSinceEpoch(), expected.toMSecsSinceEpoch());
+        }
+        QCOMPARE(reader.parse(QByteArrayView("2024/02/30 00:00:00"), LocalDates::kStorePattern), std::nullopt);
+    }
+
+    void replayWindowDefaultsToTheLastSixHours()
+    {
+        const QString serial = QStringLiteral("window-default");
+        SettingsStore::instance().remove(SettingsKeys::startTimeKey(serial));
+        SettingsStore::instance().remove(SettingsKeys::endTimeKey(serial));
+        const QDateTime now = QDateTime::currentDateTime();
+        QVERIFY(distance(Tool::readStartTime4Device(serial), now.addSecs(-21600)) <= 2);
+        QVERIFY(distance(Tool::readEndTime4Device(serial), now) <= 2);
+        Tool::readStartTime4Device(serial);
+        QCOMPARE(Helper::readSettingsByKey(SettingsKeys::startTimeKey(serial)), std::nullopt);
+        QCOMPARE(Helper::readSettingsByKey(SettingsKeys::endTimeKey(serial)), std::nullopt);
+    }
+
+    void replayWindowIsKeptPerDevice()
+    {
+        const QString serial = QStringLiteral("window/1");
+        const QDateTime start(QDate(2024, 1, 2), QTime(3, 4, 5));
+        QVERIFY(Tool::saveStartTime(start, serial));
+        QVERIFY(Tool::saveEndTime(start.addDays(1), serial));
+        QCOMPARE(Helper::readSettingsByKey(SettingsKeys::startTimeKey(serial)), QStringLiteral("01/02/2024 03:04:05"));
+        QCOMPARE(Tool::readStartTime4Device(serial), QStringLiteral("01/02/2024 03:04:05"));
+        QCOMPARE(Tool::readEndTime4Device(serial), QStringLiteral("01/03/2024 03:04:05"));
+        QVERIFY(!Tool::saveStartTime(QDateTime(), serial));
+        QCOMPARE(Tool::readStartTime4Device(serial), QStringLiteral("01/02/2024 03:04:05"));
+
+        // A stored text that is not a date is handed out as it is.
+        QVERIFY(Helper::saveSettingValue(QStringLiteral("soon"), SettingsKeys::endTimeKey(serial)));
+        QCOMPARE(Tool::readEndTime4Device(serial), QStringLiteral("soon"));
+        QVERIFY(Helper::saveSettingValue(QString(), SettingsKeys::endTimeKey(serial)));
+        QVERIFY(distance(Tool::readEndTime4Device(serial), QDateTime::currentDateTime()) <= 2);
+    }
+
+    void readFanToJianFrom_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<std::optional<QString>>("text");
+        QTest::newRow("text") << QStringLiteral(R"({"d":"简体"})") << std::optional<QString>(QStringLiteral("简体"));
+        QTest::newRow("blanks count") << QStringLiteral(R"({"d":" "})") << std::optional<QString>(QStringLiteral(" "));
+        QTest::newRow("empty text") << QStringLiteral(R"({"d":""})") << std::optional<QString>();
+        QTest::newRow("number") << QStringLiteral(R"({"d":12})") << std::optional<QString>();
+        QTest::newRow("null") << QStringLiteral(R"({"d":null})") << std::optional<QString>();
+        QTest::newRow("not JSON") << QStringLiteral("<html>") << std::optional<QString>();
+    }
+    void readFanToJianFrom()
+    {
+        QFETCH(QString, answer);
+        QFETCH(std::optional<QString>, text);
+        QCOMPARE(Tool::readFanToJianFrom(answer), text);
+    }
+};
+
+VG_TEST(LocalDatesTest)
+#include "LocalDatesTest.moc"

@@ -1,0 +1,232 @@
+#include "MapCircle.h"
+#include "MapPolyline.h"
+#include "MapView.h"
+#include "PolylineRenderer.h"
+#include "TestRegistry.h"
+
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+
+using MapProjection::MapPoint;
+
+namespace {
+
+std::shared_ptr<MapCircle> circle()
+{
+    return MapCircle::circleWithCenterCoordinate(QGeoCoordinate(22.5, 114.0), 500);
+}
+
+std::shared_ptr<MapPolyline> line()
+{
+    return MapPolyline::polylineWithCoordinates({QGeoCoordinate(22.5, 114.0), QGeoCoordinate(22.51, 114.01)});
+}
+
+// The overlays' kinds in map order, as a word: "C" circle, "P" polyline.
+QString kinds(const MapView &map)
+{
+    QString word;
+    for (const auto &overlay : map.overlays())
+        word += overlay->kind() == MapOverlay::Kind::Circle ? u'C' : u'P';
+    return word;
+}
+
+double distanceToSegment(QPointF p, QPointF a, QPointF b)
+{
+    const QPointF ab = b - a;
+    const double length2 = QPointF::dotProduct(ab, ab);
+    const double t = length2 > 0 ? std::clamp(QPointF::dotProduct(p - a, ab) / length2, 0.0, 1.0) : 0.0;
+    const QPointF closest = a + ab * t;
+    return std::hypot(p.x() - closest.x(), p.y() - closest.y());
+}
+
+double distanceToLine(QPointF p, const std::vector<QPointF> &line)
+{
+    double best = std::numeric_limits<double>::infinity();
+    for (std::size_t i = 1; i < line.size(); ++i)
+        best = std::min(best, distanceToSegment(p, line[i - 1], line[i]));
+    return best;
+}
+
+} // namespace
+
+class MapOverlaysTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void insertionOrderAndRemovals()
+    {
+        MapView map;
+        const auto c1 = circle();
+        const auto p1 = line();
+        const auto p2 = line();
+        const auto c2 = circle();
+        const auto p3 = line();
+        for (const std::shared_ptr<MapOverlay> &overlay : {std::shared_ptr<MapOverlay>(c1), std::shared_ptr<MapOverlay>(p1),
+                                                          std::shared_ptr<MapOverlay>(p2), std::shared_ptr<MapOverlay>(c2),
+                                                          std::shared_ptr<MapOverlay>(p3)})
+            map.addOverlay(overlay);
+        QCOMPARE(kinds(map), QStringLiteral("CPPCP"));
+        QCOMPARE(map.overlays().at(2), std::shared_ptr<MapOverlay>(p2));
+
+        // The tracking screen's rule: every line but the newest.
+        map.removeOverlaysExceptLast(MapOverlay::Kind::Polyline);
+        QCOMPARE(kinds(map), QStringLiteral("CCP"));
+        QCOMPARE(map.overlays().last(), std::shared_ptr<MapOverlay>(p3));
+
+        map.removeOverlay(c1.get());
+        QCOMPARE(kinds(map), QStringLiteral("CP"));
+        map.removeOverlays(MapOverlay::Kind::Circle);
+        QCOMPARE(kinds(map), QStringLiteral("P"));
+        map.removeAllOverlays();
+        QVERIFY(map.overlays().isEmpty());
+        QVERIFY(map.scene()->items().size() == 1);   // the user-location dot alone
+    }
+
+    // "Not a circle, except the map's last overlay": a circle that came last spares no line.
+    void removalSparingTheLastOverlay_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("line last") << QStringLiteral("CPPP") << QStringLiteral("CP");
+        QTest::newRow("circle last") << QStringLiteral("PPC") << QStringLiteral("C");
+        QTest::newRow("nothing") << QString() << QString();
+    }
+    void removalSparingTheLastOverlay()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        MapView map;
+        for (QChar kind : before) {
+            if (kind == u'C')
+                map.addOverlay(circle());
+            else
+                map.addOverlay(line());
+        }
+        map.removeOverlaysIf([](const MapOverlay &overlay) { return overlay.kind() != MapOverlay::Kind::Circle; }, true);
+        QCOMPARE(kinds(map), after);
+    }
+
+    void lineKeepsItsOwnPoints()
+    {
+        std::vector<MapPoint> points{{1, 1}, {2, 2}, {std::nan(""), 3}, {4, 4}};
+        MapPolyline polyline(points);
+        QCOMPARE(polyline.pointCount(), std::size_t(3));   // a point that is not finite is dropped
+        QCOMPARE(polyline.boundingMapRect(), QRectF(QPointF(1, 1), QPointF(4, 4)));
+        QCOMPARE(MapPolyline::defaultStyle().lineWidth, 10.0);
+        QCOMPARE(MapCircle::defaultStyle().stroke.alpha(), 128);
+    }
+
+    // Segments wholly beside the view are dropped and break the line; one that crosses the view with
+    // both ends outside stays.
+    void rendererCullsToTheView()
+    {
+        const QRectF view(0, 0, 100, 100);
+        const std::vector<MapPoint> points{{-50, 10}, {-40, 20}, {-30, 30}, {50, 50}, {60, 50}, {500, 500}, {600, 500},
+                                           {-20, 150}, {150, -20}};
+        PolylineRenderer renderer;
+        renderer.build({points.data(), points.size()}, {1.0, {}}, view, 1.0);
+        const auto &runs = renderer.runStarts();
+        const auto &kept = renderer.screenPoints();
+        QCOMPARE(runs.size(), std::size_t(2));
+        // First run: from the last point left of the view into it and out again.
+        QCOMPARE(kept.at(runs[0]), QPointF(-30, 30));
+        QCOMPARE(kept.at(runs[1] - 1), QPointF(500, 500));
+        // Second run: the diagonal that crosses the view from corner to corner.
+        QCOMPARE(kept.at(runs[1]), QPointF(-20, 150));
+        QCOMPARE(kept.back(), QPointF(150, -20));
+    }
+
+    // A straight stretch keeps its ends only; a curve keeps what it needs to stay within about a pixel.
+    void rendererThinsToAboutAPixel()
+    {
+        std::vector<MapPoint> points;
+        for (int i = 0; i < 1000; ++i)
+            points.push_back({10 + i * 0.05, 10});
+        for (int i = 0; i <= 10000; ++i) {
+            const double angle = i * 2 * M_PI / 10000;
+            points.push_back({60 + 40 * std::cos(angle - M_PI / 2), 50 + 40 * std::sin(angle - M_PI / 2)});
+        }
+        PolylineRenderer renderer;
+        renderer.build({points.data(), points.size()}, {1.0, {}}, QRectF(0, 0, 200, 200), 1.0);
+        const auto &kept = renderer.screenPoints();
+        QCOMPARE(kept.front(), QPointF(10, 10));
+        QVERIFY2(kept.size() > 10 && kept.size() < 120, qPrintable(QString::number(kept.size())));
+        for (const MapPoint &p : points)
+            QVERIFY(distanceToLine(QPointF(p.x, p.y), kept) < 1.6);
+    }
+
+    // A track that runs the same loop five times costs the loop once.
+    void rendererDrawsRetracedPartsOnce()
+    {
+        // The square (10, 10)-(90, 90), a point a pixel along its sides.
+        const QPointF corners[] = {{10, 10}, {90, 10}, {90, 90}, {10, 90}};
+        std::vector<MapPoint> loop;
+        for (int side = 0; side < 4; ++side) {
+            const QPointF from = corners[side];
+            const QPointF to = corners[(side + 1) % 4];
+            for (int k = 0; k < 80; ++k)
+                loop.push_back({from.x() + (to.x() - from.x()) * k / 80.0, from.y() + (to.y() - from.y()) * k / 80.0});
+        }
+        std::vector<MapPoint> five;
+        for (int lap = 0; lap < 5; ++lap)
+            five.insert(five.end(), loop.begin(), loop.end());
+        five.push_back(loop.front());
+        PolylineRenderer renderer;
+        renderer.build({five.data(), five.size()}, {1.0, {}}, QRectF(0, 0, 100, 100), 1.0);
+        QCOMPARE(renderer.segmentCount(), std::size_t(4));
+    }
+
+    // Runs of points beside the view are skipped whole; what is drawn stays the same.
+    void rendererSkipsChunksBesideTheView()
+    {
+        std::vector<MapPoint> points;
+        for (int i = 0; i < 5000; ++i)
+            points.push_back({std::fmod(i * 7.3, 400.0) - 150.0 + (i / 1000) * 37.0, std::fmod(i * 3.1, 300.0) - 100.0});
+        const MapPolyline line(points);
+        PolylineRenderer plain;
+        plain.build({points.data(), points.size()}, {1.0, {}}, QRectF(0, 0, 100, 100), 1.0);
+        PolylineRenderer chunked;
+        const MapPolyline::Detail detail = line.detailForScale(1.0);
+        chunked.build({detail.points, detail.count, detail.chunkBounds, MapPolyline::kChunkSize}, {1.0, {}},
+                      QRectF(0, 0, 100, 100), 1.0);
+        QCOMPARE(chunked.screenPoints(), plain.screenPoints());
+        QCOMPARE(chunked.runStarts(), plain.runStarts());
+    }
+
+    // A long line keeps coarser copies for small scales, each within half a pixel where it is used.
+    void longLinesHaveCoarseCopies()
+    {
+        std::vector<MapPoint> points;
+        for (int i = 0; i < 50000; ++i)
+            points.push_back({i * 10.0, 1000.0 + 3.0 * std::sin(i * 0.7) + 200.0 * std::sin(i * 0.001)});
+        const MapPolyline line(points);
+        QCOMPARE(line.detailForScale(1.0).count, points.size());
+        const double scale = 0.01;   // a pixel is 100 map units
+        const MapPolyline::Detail coarse = line.detailForScale(scale);
+        QVERIFY2(coarse.count < points.size() / 20, qPrintable(QString::number(coarse.count)));
+        std::vector<QPointF> drawn;
+        for (std::size_t i = 0; i < coarse.count; ++i)
+            drawn.push_back(QPointF(coarse.points[i].x, coarse.points[i].y) * scale);
+        QCOMPARE(drawn.front(), QPointF(0, 10));
+        for (std::size_t i = 0; i < points.size(); i += 97)
+            QVERIFY(distanceToLine(QPointF(points[i].x, points[i].y) * scale, drawn) <= 0.5 + 1e-9);
+        // Short lines are drawn from their own points at every scale.
+        const MapPolyline shortLine(std::vector<MapPoint>(points.begin(), points.begin() + 1000));
+        QCOMPARE(shortLine.detailForScale(scale).count, std::size_t(1000));
+    }
+
+    // Far beyond the view a segment is cut at the guard band, so the rasteriser never sees huge numbers.
+    void rendererCutsFarSegments()
+    {
+        const std::vector<MapPoint> points{{50, 50}, {5e8, 50}};
+        PolylineRenderer renderer;
+        renderer.build({points.data(), points.size()}, {1.0, {}}, QRectF(0, 0, 100, 100), 1.0);
+        QCOMPARE(renderer.screenPoints().size(), std::size_t(2));
+        QCOMPARE(renderer.screenPoints().back(), QPointF(100 + PolylineRenderer::kGuard, 50));
+    }
+};
+
+VG_TEST(MapOverlaysTest)
+#include "MapOverlaysTest.moc"

@@ -1,0 +1,269 @@
+#include "DeviceScreensSession.h"
+#include "HomePageButton.h"
+#include "MainMenuVC.h"
+#include "NavigationController.h"
+#include "NavigationItem.h"
+#include "PageControl.h"
+#include "PlaceholderScreen.h"
+#include "RootWindow.h"
+#include "ScreenFactory.h"
+#include "Scrollboard.h"
+#include "SimBalance.h"
+#include "TabBarController.h"
+#include "TestRegistry.h"
+#include "Texts.h"
+#include "ValueKinds.h"
+
+#include <QJsonArray>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+const QString kFamilyCar = QStringLiteral("860000000020001");   // the demo account's first device
+const QString kTaxi = QStringLiteral("860000000180001");
+
+// The home screen as tab 1 of a tab bar controller in the application's navigation controller.
+struct HomeFixture
+{
+    HomeFixture()
+    {
+        tabs = new TabBarController;
+        home = new MainMenuVC;
+        tabs->setViewControllers({home});
+        nav = new NavigationController(tabs);
+        window.setRootViewController(nav);
+    }
+
+    void launch() { window.makeKeyAndVisible(); }
+    QList<RecordedRequest> requests(const QString &operation) { return session.sim().requestsFor(operation); }
+
+    DeviceScreensSession session;
+    RootWindow window;
+    QPointer<NavigationController> nav;
+    QPointer<TabBarController> tabs;
+    QPointer<MainMenuVC> home;
+};
+
+QString text(const char *key)
+{
+    return Texts::text(QString::fromLatin1(key));
+}
+
+} // namespace
+
+class MainMenuVCTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void firstDeviceBecomesCurrentWhenNoneIsStored()
+    {
+        HomeFixture f;
+        f.launch();
+        QTRY_COMPARE(Singleton::shared().lastSerialnumber(), kFamilyCar);
+        const QJsonObject opt = DeviceScreensSession::opt(f.requests(QStringLiteral("GetDeviceList")).constFirst());
+        QCOMPARE(opt.value(QStringLiteral("PageIndex")).toInt(), 1);
+        QCOMPARE(opt.value(QStringLiteral("PageSize")).toInt(), 1);
+        QCOMPARE(opt.value(QStringLiteral("Serialnumber")), QJsonValue(QJsonValue::Null));
+        QCOMPARE(ValueKinds::display(DBManager::readSingleMobileDevice()->Serialnumber), kFamilyCar);
+        QCOMPARE(f.home->deviceNameLabel()->text(), text("device_format").arg(QStringLiteral("Family Car")));
+        QVERIFY(f.home->outTimeLabel()->text().startsWith(text("device_out_date_time") + QLatin1Char(':')));
+        // The bar of the main interface carries the brand and the logout button.
+        QCOMPARE(f.tabs->navigationItem()->title(), text("brenmark"));
+        QCOMPARE(f.tabs->navigationItem()->rightBarButtonItem(), f.home->logoutButton());
+    }
+
+    void storedDeviceShowsAtOnceAndIsAskedForAgain()
+    {
+        HomeFixture f;
+        MobileDeviceAndLocation stored;
+        stored.Serialnumber = kTaxi;
+        stored.DeviceName = QStringLiteral("Old name");
+        QVERIFY(DBManager::saveOrUpdataMobileDeviceDB(stored));
+        Singleton::shared().setLastSerialnumber(kTaxi);
+        f.launch();
+        QCOMPARE(f.home->deviceNameLabel()->text(), text("device_format").arg(QStringLiteral("Old name")));
+        QTRY_COMPARE(f.home->deviceNameLabel()->text(), text("device_format").arg(QStringLiteral("City Taxi")));
+        const QJsonObject opt = DeviceScreensSession::opt(f.requests(QStringLiteral("GetDeviceList")).constFirst());
+        QCOMPARE(opt.value(QStringLiteral("Serialnumber")).toString(), kTaxi);
+        QCOMPARE(Singleton::shared().lastSerialnumber(), kTaxi);
+    }
+
+    void deviceChosenMeanwhileStaysCurrent()
+    {
+        HomeFixture f;
+        f.session.sim().scriptFault(QStringLiteral("GetDeviceList"), SimFault::delay(200), 1);
+        f.launch();
+        // The device list makes another device current while the home screen's answer is under way.
+        Singleton::shared().setLastSerialnumber(kTaxi);
+        QTRY_VERIFY(DeviceScreensSession::idle());
+        QCOMPARE(Singleton::shared().lastSerialnumber(), kTaxi);
+        QVERIFY(!f.home->currentDevice());
+    }
+
+    void simBalance_data()
+    {
+        QTest::addColumn<QJsonValue>("d");
+        QTest::addColumn<QString>("shown");
+        auto page = [](int total, const QJsonArray &rows) {
+            return QJsonValue(QJsonObject{{QStringLiteral("total"), total}, {QStringLiteral("rows"), rows}});
+        };
+        auto balance = [](double value) { return QJsonArray{QJsonObject{{QStringLiteral("F_Balance"), value}}}; };
+        const QString label = text("sim_balance");
+        QTest::newRow("owing 3.5") << page(1, balance(-3.5)) << text("balance_info").arg(label, QStringLiteral("3.5"));
+        QTest::newRow("nothing left") << page(1, balance(0)) << text("balance_info").arg(label, QStringLiteral("0"));
+        QTest::newRow("credit 12.5") << page(1, balance(12.5)) << label + QStringLiteral("12.500000");
+        QTest::newRow("total 0") << page(0, QJsonArray()) << text("balance_no").arg(label);
+        QTest::newRow("a total without rows") << page(3, QJsonArray()) << text("balance_no").arg(label);
+        QTest::newRow("d null") << QJsonValue(QJsonValue::Null) << text("balance_no").arg(label);
+    }
+
+    void simBalance()
+    {
+        QFETCH(QJsonValue, d);
+        QFETCH(QString, shown);
+        HomeFixture f;
+        f.session.sim().addOperation(QStringLiteral("SearchEUnicomHistory"), [d](const ServiceSimulator::Call &) { return d; });
+        MobileDeviceAndLocation device;
+        device.Serialnumber = kFamilyCar;
+        device.telPhoneNum = QStringLiteral("13912340001");
+        f.home->displayInfo(device);
+        QTRY_COMPARE(f.home->simBalanceLabel()->text(), shown);
+
+        const RecordedRequest request = f.requests(QStringLiteral("SearchEUnicomHistory")).constFirst();
+        const QJsonObject expected{{QStringLiteral("PhoneNum"), QStringLiteral("13912340001")},
+                                   {QStringLiteral("RepId"), QString()},
+                                   {QStringLiteral("PageIndex"), 1},
+                                   {QStringLiteral("PageSize"), 10}};
+        QCOMPARE(DeviceScreensSession::opt(request, QStringLiteral("opt")), expected);
+        QCOMPARE(QString::fromUtf8(request.header("Cookie")), f.session.cookie());
+    }
+
+    void panelTexts()
+    {
+        HomeFixture f;
+        MobileDeviceAndLocation device;
+        device.DeviceName = QStringLiteral("Van %1");
+        device.Address = QStringLiteral("1 Main St");
+        device.OutTime = QStringLiteral("  ");
+        const int requestsBefore = NetworkActivity::shared().count();
+        f.home->displayInfo(device);
+        // No phone number: no SIM request.
+        QCOMPARE(f.home->simBalanceLabel()->text(), SimBalance::noNumberText());
+        QCOMPARE(f.home->deviceNameLabel()->text(), text("device_format").arg(QStringLiteral("Van %1")));
+        QCOMPARE(f.home->lblInfo()->text(), text("last_location") + QStringLiteral(":1 Main St"));
+        // Blanks are not blank by the system's test.
+        QCOMPARE(f.home->outTimeLabel()->text(), text("device_out_date_time") + QStringLiteral(":  "));
+        device.OutTime = QJsonValue::Null;
+        f.home->displayInfo(device);
+        QCOMPARE(f.home->outTimeLabel()->text(), text("device_out_date_time") + QLatin1Char(':') + text("noT"));
+        QCOMPARE(NetworkActivity::shared().count(), requestsBefore);
+    }
+
+    void carouselAdvancesAndWraps()
+    {
+        Screen::setAnimationsEnabled(false);
+        Scrollboard board(QRect(0, 0, 320, 129));
+        board.setAdvanceInterval(5);
+        QSignalSpy pages(&board, &Scrollboard::currentPageChanged);
+        board.setOnlyImgs({QStringLiteral("http://127.0.0.1:1/a.png"), QStringLiteral("http://127.0.0.1:1/b.png"),
+                           QStringLiteral("http://127.0.0.1:1/c.png")});
+        QCOMPARE(board.currentPage(), 0);
+        QTRY_VERIFY(pages.size() >= 3);
+        QList<int> order;
+        for (int i = 0; i < 3; ++i)
+            order << pages.at(i).first().toInt();
+        QCOMPARE(order, (QList<int>{1, 2, 0}));
+        QCOMPARE(board.scrollView()->horizontalScrollBar()->value() % 320, 0);
+    }
+
+    void refillingReplacesPagesAndTimer()
+    {
+        Screen::setAnimationsEnabled(false);
+        Scrollboard board(QRect(0, 0, 320, 129));
+        board.setOnlyImgs({QStringLiteral("http://127.0.0.1:1/a.png"), QStringLiteral("http://127.0.0.1:1/b.png"),
+                           QStringLiteral("http://127.0.0.1:1/c.png")});
+        board.timerChangePage();
+        board.timerChangePage();
+        QCOMPARE(board.currentPage(), 2);
+
+        board.setOnlyImgs({QStringLiteral("http://127.0.0.1:1/d.png"), QStringLiteral("http://127.0.0.1:1/e.png")});
+        QCOMPARE(board.imageViews().size(), 2);
+        QCOMPARE(board.numberOfPages(), 2);
+        QCOMPARE(board.currentPage(), 0);
+        QCOMPARE(board.scrollView()->horizontalScrollBar()->value(), 0);
+        QVERIFY(board.timer().isActive());
+        QCOMPARE(board.timer().interval(), Scrollboard::kAdvanceMilliseconds);
+
+        board.setOnlyImgs({});
+        QVERIFY(board.imageViews().isEmpty());
+        QVERIFY(!board.timer().isActive());
+        QVERIFY(board.pageControl()->isHidden());
+    }
+
+    void bannersComeOverHttpAndStayInTheDiskCache()
+    {
+        HomeFixture f;
+        f.launch();
+        Scrollboard *board = f.home->topBoard();
+        QTRY_COMPARE(board->numberOfPages(), 3);
+        for (QLabel *view : board->imageViews())
+            QTRY_VERIFY(!view->pixmap().isNull());
+        // getMobileImage goes out without parameters and without setting the cookie itself.
+        QVERIFY(f.requests(QStringLiteral("getMobileImage")).constFirst().body.isEmpty());
+
+        QLabel fromCache;
+        for (const QString &address : board->images())
+            QVERIFY(Helper::downloadImageFromCache(address, &fromCache, 2048));
+    }
+
+    void entriesOpenTheirScreens_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("positioning") << QStringLiteral("positioning") << QStringLiteral("OnlineTrackVC") << QStringLiteral("isShowTrack") << QVariant(false);
+        QTest::newRow("device menu") << QStringLiteral("device_detail") << QStringLiteral("DeviceDetailVC") << QStringLiteral("style") << QVariant(1);
+        QTest::newRow("speed cameras") << QStringLiteral("clouddog") << QStringLiteral("CloudDogTV") << QStringLiteral("isCloudDog") << QVariant(true);
+        QTest::newRow("security") << QStringLiteral("security") << QStringLiteral("SecuritySettingVC") << QStringLiteral("deviceInfo") << QVariant(kFamilyCar);
+        QTest::newRow("accounts") << QStringLiteral("user_list") << QStringLiteral("UsersVC") << QString() << QVariant();
+        QTest::newRow("settings") << QStringLiteral("app_setting") << QStringLiteral("SettingVC") << QStringLiteral("style") << QVariant(1);
+        QTest::newRow("more") << QStringLiteral("more_app") << QStringLiteral("MoreAppVC") << QString() << QVariant();
+        QTest::newRow("OBD") << QStringLiteral("obd") << QStringLiteral("VehicleOBDVC") << QStringLiteral("deviceInfo") << QVariant(kFamilyCar);
+    }
+
+    void entriesOpenTheirScreens()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, screen);
+        QFETCH(QString, argument);
+        QFETCH(QVariant, value);
+        HomeFixture f;
+        QVariantMap args;
+        ScreenFactory::registerScreen(screen, [&args](const QVariantMap &given) {
+            args = given;
+            return new PlaceholderScreen(QStringLiteral("opened"));
+        });
+        f.launch();
+        QTRY_COMPARE(Singleton::shared().lastSerialnumber(), kFamilyCar);   // stored by the first appearance
+
+        f.home->entry(entry)->backgroundBtn()->click();
+        QCOMPARE(f.nav->topViewController()->objectName(), screen);
+        if (!argument.isEmpty()) {
+            QVariant given = args.value(argument);
+            if (given.canConvert<MobileDeviceAndLocation>() && given.metaType() == QMetaType::fromType<MobileDeviceAndLocation>())
+                given = ValueKinds::display(given.value<MobileDeviceAndLocation>().Serialnumber);
+            QCOMPARE(given, value);
+        }
+        ScreenFactory::unregisterScreen(screen);
+    }
+};
+
+VG_TEST(MainMenuVCTest)
+#include "MainMenuVCTest.moc"

@@ -1,8 +1,11 @@
 #include "AccountOperations.h"
 
 #include "AspNetJson.h"
+#include "DemoDevices.h"
 
+#include <QDateTime>
 #include <QJsonArray>
+#include <QSet>
 
 namespace {
 bool mayRead(const DemoData &data, const QString &session, const QString &loginName)
@@ -59,6 +62,27 @@ QJsonObject infoObject(const DemoData::Account &a)
         {QStringLiteral("NorDevice"), a.NorDevice},
     };
 }
+struct DeviceCounts
+{
+    int all = 0;
+    int overDate = 0;   // past the end of their paid service
+};
+
+// The devices of an account and of every account below it, as the device lists show them.
+DeviceCounts deviceCounts(ServiceSimulator &simulator, const QString &loginName)
+{
+    QSet<QString> owners{loginName};
+    for (const DemoData::Account &below : simulator.data().subordinates(loginName, true))
+        owners.insert(below.LoginName);
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    DeviceCounts counts;
+    for (const DemoDevice *device : DemoDevices::of(simulator).ownedBy(owners)) {
+        ++counts.all;
+        if (device->outMs > 0 && device->outMs < now)
+            ++counts.overDate;
+    }
+    return counts;
+}
 } // namespace
 
 void AccountOperations::install(ServiceSimulator &simulator)
@@ -67,10 +91,28 @@ void AccountOperations::install(ServiceSimulator &simulator)
                            [&simulator](const ServiceSimulator::Call &call) { return login(simulator, call); },
                            true);
     simulator.addOperation(QStringLiteral("GetUserList"), [&simulator](const ServiceSimulator::Call &call) {
-        return userList(simulator.data(), call);
+        QJsonValue page = userList(simulator.data(), call);
+        QJsonObject object = page.toObject();
+        QJsonArray rows = object.value(QLatin1String("rows")).toArray();
+        for (auto row = rows.begin(); row != rows.end(); ++row) {
+            QJsonObject account = row->toObject();
+            const DeviceCounts counts = deviceCounts(simulator, account.value(QLatin1String("LoginName")).toString());
+            account.insert(QStringLiteral("LowAlDeviceCount"), counts.all);
+            *row = account;
+        }
+        object.insert(QStringLiteral("rows"), rows);
+        return page.isObject() ? QJsonValue(object) : page;
     });
     simulator.addOperation(QStringLiteral("GetUserInfo"), [&simulator](const ServiceSimulator::Call &call) {
-        return userInfo(simulator.data(), call);
+        const QJsonValue info = userInfo(simulator.data(), call);
+        if (!info.isObject())
+            return info;
+        QJsonObject object = info.toObject();
+        const DeviceCounts counts = deviceCounts(simulator, object.value(QLatin1String("LoginName")).toString());
+        object.insert(QStringLiteral("AllDeviceCount"), counts.all);
+        object.insert(QStringLiteral("OverDateDevice"), counts.overDate);
+        object.insert(QStringLiteral("NorDevice"), counts.all - counts.overDate);
+        return QJsonValue(object);
     });
 }
 

@@ -71,6 +71,10 @@ void AccountOperationsTest::loginOpensSession()
     QCOMPARE(user.value(QLatin1String("LoginName")).toString(), QStringLiteral("demo"));
     QCOMPARE(user.value(QLatin1String("Username")).toString(), QStringLiteral("Demo User"));
     QVERIFY(!user.contains(QLatin1String("UserName")));
+    // The counts are those of the demo account's devices: twelve, one past its paid service.
+    QCOMPARE(user.value(QLatin1String("AllDeviceCount")).toInt(), 12);
+    QCOMPARE(user.value(QLatin1String("OverDateDevice")).toInt(), 1);
+    QCOMPARE(user.value(QLatin1String("NorDevice")).toInt(), 11);
     const QRegularExpression dateForm(QStringLiteral("^/Date\\(\\d{13}\\)/$"));
     QVERIFY(dateForm.match(user.value(QLatin1String("CreateTime")).toString()).hasMatch());
     QVERIFY(dateForm.match(user.value(QLatin1String("LastLoginTime")).toString()).hasMatch());
@@ -183,7 +187,8 @@ void AccountOperationsTest::userInfo()
     QCOMPARE(d[QLatin1String("LoginName")].toString(), expected);
     const auto account = simulator.data().account(expected);
     QCOMPARE(d[QLatin1String("ParLoginName")].toString(), account->ParLoginName);
-    QCOMPARE(d[QLatin1String("NorDevice")].toInt(), account->NorDevice);
+    QCOMPARE(d[QLatin1String("NorDevice")].toInt() + d[QLatin1String("OverDateDevice")].toInt(),
+             d[QLatin1String("AllDeviceCount")].toInt());
     QCOMPARE(d[QLatin1String("CreateTime")].toString(), QStringLiteral("/Date(%1)/").arg(account->CreateTime));
 }
 
@@ -257,7 +262,11 @@ void AccountOperationsTest::userListRowMembers()
     const auto account = simulator.data().account(QStringLiteral("agent-alpha"));
     QCOMPARE(row.value(QLatin1String("ParLoginName")).toString(), QStringLiteral("dealer"));
     QCOMPARE(row.value(QLatin1String("Role"))[QLatin1String("RoleName")].toString(), account->RoleName);
-    QCOMPARE(row.value(QLatin1String("LowAlDeviceCount")).toInt(), account->AllDeviceCount);
+    const TestAnswer info = client.post(QStringLiteral("GetUserInfo"),
+                                        {{QStringLiteral("LoginName"), QStringLiteral("agent-alpha")}}, cookie);
+    const int devices = info.object()[QLatin1String("d")][QLatin1String("AllDeviceCount")].toInt();
+    QVERIFY(devices > 0);
+    QCOMPARE(row.value(QLatin1String("LowAlDeviceCount")).toInt(), devices);
     QCOMPARE(row.value(QLatin1String("Mo")).toDouble(), account->Mo);
     QCOMPARE(row.value(QLatin1String("Path")).toString(), account->Path);
     QVERIFY(!row.contains(QLatin1String("Password")));

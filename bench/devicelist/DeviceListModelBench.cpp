@@ -22,12 +22,11 @@ QString pageAnswer(int page)
             answer += QLatin1Char(',');
         answer += QStringLiteral(R"({"DeviceIcon":"car.png","Serialnumber":"86000%1","DeviecName":"Truck %1",)"
                                  R"("Address":"%1 Harbour Road, Nanshan","GpsTime":"2024-03-01 08:15:42",)"
-                                 R"("LastAcitivtyTime":"2024-03-01 08:15:42","OutTime":"2026-01-01","Lat":22.54321,)"
-                                 R"("Lng":114.05432,"OffsetLat":22.54921,"OffsetLng":114.06082,"Speed":60.5,"Course":180,)"
-                                 R"("AlarmStr":"","DeviceState":0,"Electricity":87,"Signal":4,"DeviceTypeID":7,)"
-                                 R"("TelPhoneNum":"13800000000","DeviceOnLineState":%2})")
-                      .arg(10000 + n)
-                      .arg(n % 3 == 0 ? 1 : 0);
+                                 R"("LastAcitivtyTime":"2024-03-01 08:15:42","OutTime":"2026-01-01",)"
+                                 R"("Lat":22.54321,"Lng":114.05432,"OffsetLat":22.54921,"OffsetLng":114.06082,)"
+                                 R"("Speed":60.5,"Course":180,"AlarmStr":"","DeviceState":0,"Electricity":87,)"
+                                 R"("Signal":4,"DeviceTypeID":7,"TelPhoneNum":"13800000000","DeviceOnLineState":%2})")
+                      .arg(QString::number(10000 + n), QString::number(n % 3 == 0 ? 1 : 0));
     }
     return answer + QStringLiteral("]}}");
 }

@@ -144,6 +144,17 @@ void BM_PaintScribbleWhole(benchmark::State &state)
     paintLine(state, true, true);
 }
 
+// The one-time cost of a long line's coarse copies, made on its first small-scale frame.
+void BM_CoarseCopies(benchmark::State &state)
+{
+    const auto points = drive(int(state.range(0)));
+    const double scale = cameraFor(points, true).scale();
+    for (auto _ : state) {
+        const MapPolyline line(points);
+        benchmark::DoNotOptimize(line.detailForScale(scale).count);
+    }
+}
+
 // Every point drawn as it is, for comparison.
 void BM_PaintPolylineUnthinned(benchmark::State &state)
 {
@@ -209,6 +220,7 @@ void BM_PanFrame(benchmark::State &state)
 BENCHMARK(BM_PaintPolylineWhole)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintPolylineZoomed)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintScribbleWhole)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CoarseCopies)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintPolylineUnthinned)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PanFrame)->Unit(benchmark::kMillisecond);
 

@@ -7,6 +7,7 @@
 #include "MessageOperations.h"
 #include "ObdOperations.h"
 #include "PushOperations.h"
+#include "ReportPageRoute.h"
 #include "SimHistoryOperations.h"
 #include "SpeedCameraOperations.h"
 #include "TileRoutes.h"
@@ -54,6 +55,7 @@ ServiceSimulator::ServiceSimulator(QObject *parent)
     MessageOperations::install(*this);
     ObdOperations::install(*this);
     PushOperations::install(*this);
+    ReportPageRoute::install(*this);
     SimHistoryOperations::install(*this);
     SpeedCameraOperations::install(*this);
     TileRoutes::install(*this);

@@ -3,6 +3,7 @@
 #include "ControlsLogging.h"
 #include "Screen.h"
 
+#include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -154,6 +155,11 @@ bool CustomPullToRefresh::pointerPressed(const QPointF &globalPos)
 {
     m_gesture = m_refreshing || m_wheelPull ? Gesture::Ignored : Gesture::Undecided;
     m_pressPos = globalPos;
+    // The view selects on press; kept here so a press that turns into a pull selects nothing.
+    if (auto *view = qobject_cast<QAbstractItemView *>(m_scrollView.data()); view && view->selectionModel()) {
+        m_selectionBeforePress = view->selectionModel()->selection();
+        m_currentBeforePress = view->selectionModel()->currentIndex();
+    }
     return false;
 }
 
@@ -178,6 +184,7 @@ bool CustomPullToRefresh::pointerMoved(const QPointF &globalPos)
         if (m_offset != 0)
             applyOffset(0);
         m_direction = moved.y() > 0 ? Top : Bottom;
+        restoreSelection();
     }
     if (m_gesture != Gesture::Pulling)
         return false;
@@ -193,6 +200,8 @@ bool CustomPullToRefresh::pointerReleased(QInputEvent *event)
     if (!wasPulling)
         return false;
     clickNothing(event);
+    // Ending the view's press may have changed the selection again (a press beside the rows clears it).
+    restoreSelection();
     release();
     return true;
 }
@@ -346,11 +355,9 @@ void CustomPullToRefresh::layOutBands()
     const bool bottom = m_offset > 0 && m_direction == Bottom;
     if (top) {
         m_rainbowTop->setGeometry(rest.x(), rest.y(), rest.width(), m_offset);
-        m_rainbowTop->raise();
     }
     if (bottom) {
         m_rainbowBot->setGeometry(rest.x(), rest.y() + rest.height() - m_offset, rest.width(), m_offset);
-        m_rainbowBot->raise();
     }
     m_rainbowTop->setVisible(top);
     m_rainbowBot->setVisible(bottom);
@@ -364,6 +371,16 @@ void CustomPullToRefresh::viewportMoved()
     m_restGeometry.moveTopLeft(m_viewport->pos());
     if (m_offset != 0)
         applyOffset(m_offset);
+}
+
+void CustomPullToRefresh::restoreSelection()
+{
+    auto *view = qobject_cast<QAbstractItemView *>(m_scrollView.data());
+    if (!view || !view->selectionModel())
+        return;
+    QItemSelectionModel *selection = view->selectionModel();
+    selection->setCurrentIndex(m_currentBeforePress, QItemSelectionModel::NoUpdate);
+    selection->select(m_selectionBeforePress, QItemSelectionModel::ClearAndSelect);
 }
 
 void CustomPullToRefresh::clickNothing(QInputEvent *release)

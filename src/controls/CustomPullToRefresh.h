@@ -4,6 +4,8 @@
 #include "PullBand.h"
 
 #include <QAbstractScrollArea>
+#include <QItemSelection>
+#include <QPersistentModelIndex>
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
@@ -20,7 +22,7 @@ class QWheelEvent;
 // at its top, or up at its bottom, by a mouse or touch drag or by the wheel, reveals a grey band with an
 // arrow; released past 30 px, the list keeps a 30 px inset and the delegate is told the direction.
 // A list shorter than its view is at both ends at once, so it can be pulled either way.
-// A drag that became a pull never clicks the row it started on.
+// A drag that became a pull neither clicks nor selects the row it started on.
 class CustomPullToRefresh : public QObject
 {
     Q_OBJECT
@@ -82,6 +84,7 @@ private:
     void layOutBands();
     void viewportMoved();
     void clickNothing(QInputEvent *release);
+    void restoreSelection();
 
     CustomPullToRefreshDelegate *m_delegate;
     QPointer<QObject> m_delegateObject;     // set when the delegate is a QObject
@@ -104,6 +107,8 @@ private:
     Gesture m_gesture = Gesture::None;
     bool m_touchSequence = false;
     QPointF m_pressPos;
+    QItemSelection m_selectionBeforePress;
+    QPersistentModelIndex m_currentBeforePress;
     bool m_wheelPull = false;
     double m_wheelDistance = 0;
 };

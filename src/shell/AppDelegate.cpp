@@ -152,7 +152,7 @@ void AppDelegate::applicationDidFailToRegisterForRemoteNotificationsWithError(QC
 
 void AppDelegate::applicationDidReceiveRemoteNotification(QCoreApplication *, const QVariantMap &userInfo)
 {
-    qCInfo(lcShell) << "remote notification" << userInfo;
+    qCDebug(lcShell) << "remote notification" << userInfo;
     loadQueryMessage();
 }
 

@@ -111,6 +111,8 @@ void DeviceListVC::viewDidLoad()
 
     // Swipes are watched on the viewport, beside the pull control.
     m_tableView->viewport()->installEventFilter(this);
+    // The load-more row lays its text out for the list's width.
+    m_tableView->installEventFilter(this);
 }
 
 QString DeviceListVC::plainTitle() const
@@ -123,7 +125,7 @@ void DeviceListVC::viewWillAppear(bool animated)
     Screen::viewWillAppear(animated);
     if (NavigationController *navigation = navigationController())
         navigation->setNavigationBarHidden(false);
-    // A search result keeps its title, so its cancel still knows to bring the whole list back.
+    // A search result shown keeps its title when the screen comes back.
     if (!m_showingSearch)
         setTitle(plainTitle());
     if (TabBarController *tabs = tabBarController()) {
@@ -355,6 +357,8 @@ void DeviceListVC::searchCancelled()
 
 bool DeviceListVC::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_tableView && event->type() == QEvent::Resize)
+        updateLoadMoreRow();
     if (watched != m_tableView->viewport())
         return Screen::eventFilter(watched, event);
     switch (event->type()) {

@@ -120,6 +120,10 @@ private Q_SLOTS:
         QFETCH(int, direction);
         PullFixture f(rows, scroll);
         QSignalSpy clicked(&f.list, &QAbstractItemView::clicked);
+        const QModelIndex current = f.model.index(rows - 1, 0);
+        const int scrolled = f.list.verticalScrollBar()->value();
+        f.list.setCurrentIndex(current);
+        f.list.verticalScrollBar()->setValue(scrolled);
 
         f.drag(path, false);
         QVERIFY(f.control->isPulling());
@@ -138,7 +142,9 @@ private Q_SLOTS:
         QVERIFY(band->isVisible());
         QCOMPARE(band->height(), 30);
         QVERIFY(!f.control->topBand()->isArrowShown() && !f.control->bottomBand()->isArrowShown());
-        QCOMPARE(clicked.count(), 0);   // the row under the press is not tapped
+        QCOMPARE(clicked.count(), 0);   // the row under the press is neither tapped nor selected
+        QCOMPARE(f.list.selectionModel()->selectedIndexes(), QModelIndexList{current});
+        QCOMPARE(f.list.currentIndex(), current);
 
         f.control->endRefresh();
         QVERIFY(!f.control->isRefreshing());

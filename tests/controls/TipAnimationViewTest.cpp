@@ -39,22 +39,26 @@ private Q_SLOTS:
         QPointer<TipAnimationView> tip =
             new TipAnimationView(QRect(0, startY, 320, 34), isDown, QStringLiteral("<b>12</b> devices"),
                                  TipAnimationView::kListColor, &parent);
-        QSignalSpy stopped(tip.data(), &TipAnimationView::animationStopped);
+        // Where the banner stands and how long it has lived when each slide ends.
+        struct Stop { QString id; int y; qint64 at; };
+        QList<Stop> stops;
+        QElapsedTimer clock;
+        clock.start();
+        connect(tip.data(), &TipAnimationView::animationStopped, this,
+                [&](const QString &id) { stops << Stop{id, tip->y(), clock.elapsed()}; });
         QCOMPARE(tip->y(), startY);
         QCOMPARE(tip->lblTitle()->text(), QStringLiteral("<b>12</b> devices"));
         QCOMPARE(tip->lblTitle()->textFormat(), Qt::PlainText);
 
-        QTRY_COMPARE(stopped.count(), 1);
-        QCOMPARE(stopped.at(0).at(0).toString(), QStringLiteral("go"));
-        QCOMPARE(tip->y(), shownY);
-        QElapsedTimer held;
-        held.start();
+        QTRY_COMPARE(stops.size(), 1);
+        QCOMPARE(stops.at(0).id, QStringLiteral("go"));
+        QCOMPARE(stops.at(0).y, shownY);
+        QVERIFY(tip->isVisible());
 
-        QTRY_COMPARE(stopped.count(), 2);
-        QCOMPARE(stopped.at(1).at(0).toString(), QStringLiteral("back"));
-        QVERIFY2(held.elapsed() >= 150, "stays in sight for the hold");
-        QCOMPARE(tip->y(), startY);
-        QVERIFY(!tip->isVisible());
+        QTRY_COMPARE(stops.size(), 2);
+        QCOMPARE(stops.at(1).id, QStringLiteral("back"));
+        QCOMPARE(stops.at(1).y, startY);
+        QVERIFY2(stops.at(1).at - stops.at(0).at >= 150, "holds in sight, then slides back");
         QTRY_VERIFY(tip.isNull());
     }
 

@@ -35,7 +35,10 @@ class TypedPicker : public Screen, public DeviceListVCDelegate
     Q_OBJECT
     Q_INTERFACES(DeviceListVCDelegate)
 public:
-    void chooseDevice(const MobileDeviceAndLocation &device) override { chosen << ValueKinds::display(device.Serialnumber); }
+    void chooseDevice(const MobileDeviceAndLocation &device) override
+    {
+        chosen << ValueKinds::display(device.Serialnumber);
+    }
     QStringList chosen;
 };
 
@@ -44,7 +47,10 @@ class InvokablePicker : public Screen
 {
     Q_OBJECT
 public:
-    Q_INVOKABLE void chooseDevice(MobileDeviceAndLocation device) { chosen << ValueKinds::display(device.Serialnumber); }
+    Q_INVOKABLE void chooseDevice(MobileDeviceAndLocation device)
+    {
+        chosen << ValueKinds::display(device.Serialnumber);
+    }
     QStringList chosen;
 };
 
@@ -70,7 +76,8 @@ struct ListFixture
     QList<RecordedRequest> requests(const QString &operation = kList) { return session.sim().requestsFor(operation); }
     QString loadMoreText() const
     {
-        auto *cell = qobject_cast<LoadingCell *>(list->tableView()->indexWidget(list->model()->index(list->model()->loadMoreRow())));
+        const QModelIndex last = list->model()->index(list->model()->loadMoreRow());
+        auto *cell = qobject_cast<LoadingCell *>(list->tableView()->indexWidget(last));
         return cell ? cell->lbl()->text() : QString();
     }
     QStringList serials() const
@@ -180,7 +187,8 @@ private Q_SLOTS:
                 return QJsonObject{{QStringLiteral("total"), 12}, {QStringLiteral("rows"), QJsonArray()}};
             });
         else
-            f.session.sim().scriptFault(kList, answer == QLatin1String("null d") ? SimFault::nullD() : SimFault::status(500));
+            f.session.sim().scriptFault(kList, answer == QLatin1String("null d") ? SimFault::nullD()
+                                                                                 : SimFault::status(500));
         f.list->didSelectRow(f.list->model()->loadMoreRow());
         QTRY_VERIFY(DeviceScreensSession::idle());
         QTRY_VERIFY(!f.list->isLoading());
@@ -334,7 +342,8 @@ private Q_SLOTS:
         const int row = f.list->model()->rowOfSerialnumber(expectedCurrent);
         QVERIFY(row >= 0);
         QVERIFY(f.list->model()->index(row).data(DeviceCell::CurrentRole).toBool());
-        QCOMPARE(f.list->tableView()->selectionModel()->selectedIndexes(), QModelIndexList{f.list->model()->index(row)});
+        QCOMPARE(f.list->tableView()->selectionModel()->selectedIndexes(),
+                 QModelIndexList{f.list->model()->index(row)});
     }
 
     void tapMakesCurrentAndOpensTheMenu()
@@ -360,8 +369,8 @@ private Q_SLOTS:
         QVERIFY(!f.list->model()->index(0).data(DeviceCell::CurrentRole).toBool());
         QCOMPARE(f.nav->topViewController()->objectName(), QStringLiteral("DeviceDetailVC"));
         QCOMPARE(menuArgs.value(QStringLiteral("style")).toInt(), 1);
-        QCOMPARE(ValueKinds::display(menuArgs.value(QStringLiteral("deviceInfo")).value<MobileDeviceAndLocation>().Serialnumber),
-                 serial);
+        const auto menuDevice = menuArgs.value(QStringLiteral("deviceInfo")).value<MobileDeviceAndLocation>();
+        QCOMPARE(ValueKinds::display(menuDevice.Serialnumber), serial);
         ScreenFactory::unregisterScreen(QStringLiteral("DeviceDetailVC"));
     }
 
@@ -400,7 +409,9 @@ private Q_SLOTS:
             QCOMPARE(typed->chosen, QStringList{serial});
         if (auto *invokable = qobject_cast<InvokablePicker *>(opener))
             QCOMPARE(invokable->chosen, QStringList{serial});
-        QCOMPARE(f.nav->topViewController(), delegateKind == QLatin1String("none") ? static_cast<Screen *>(picker) : opener);
+        // Only a delegate that took the device closes the picker.
+        Screen *top = delegateKind == QLatin1String("none") ? static_cast<Screen *>(picker) : opener;
+        QCOMPARE(f.nav->topViewController(), top);
     }
 
     void swipeRightPopsWithoutPicking()

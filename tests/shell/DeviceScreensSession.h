@@ -44,8 +44,9 @@ public:
         DBManager::deleteAllMobileDevice();
 
         Screen::setAnimationsEnabled(false);
-        TipAnimationView::setTiming({std::chrono::milliseconds(1), std::chrono::milliseconds(1), std::chrono::milliseconds(20)});
-        Helper::setNoticeTiming({std::chrono::milliseconds(1), std::chrono::milliseconds(1)});
+        using std::chrono::milliseconds;
+        TipAnimationView::setTiming({milliseconds(1), milliseconds(1), milliseconds(20)});
+        Helper::setNoticeTiming({milliseconds(1), milliseconds(1)});
     }
 
     ~DeviceScreensSession()

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -231,10 +232,12 @@ private Q_SLOTS:
         QFETCH(SimFault, fault);
         ShellSession session;
         ServiceClient::sharedClient().setTransferTimeouts(300, 300);
-        session.sim().scriptFault(QStringLiteral("Login"), fault, 1);
+        // Every try fails: the network stack sends a request again once when its connection drops.
+        session.sim().scriptFault(QStringLiteral("Login"), fault);
         LoginWindow app;
         app.fill(QStringLiteral("demo"), QStringLiteral("demo123"));
         QSignalSpy finished(app.login, &LoginVC::loginFinished);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^login failed: ")));
         app.login->clickLogin();
         QVERIFY(finished.wait(10000));
         QCOMPARE(finished.first().first().toBool(), false);
@@ -248,6 +251,7 @@ private Q_SLOTS:
         QVERIFY(!app.mainInterfaceShown());
 
         // The next try goes out and succeeds.
+        session.sim().clearFaults();
         app.login->clickLogin();
         QVERIFY(finished.wait(10000));
         QCOMPARE(finished.last().first().toBool(), true);
@@ -377,7 +381,7 @@ private Q_SLOTS:
         login->textFieldDidBeginEditing(login->txtName());
         QCOMPARE(login->contentView()->pos(), rest);
 
-        login->txtName()->setFocus();
+        QTRY_VERIFY(login->txtName()->hasFocus());
         login->setKeyboardShown(true);
         QCOMPARE(login->contentView()->pos(), raised);
         login->clickBackground();

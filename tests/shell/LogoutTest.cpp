@@ -16,7 +16,10 @@ class LogoutTest : public QObject
 {
     Q_OBJECT
 
-    static QString setting(const QString &key) { return Helper::readSettingsByKey(key).value_or(QStringLiteral("<absent>")); }
+    static QString setting(const QString &key)
+    {
+        return Helper::readSettingsByKey(key).value_or(QStringLiteral("<absent>"));
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -28,7 +31,8 @@ private Q_SLOTS:
     void logoutEndsTheSessionInOrder()
     {
         DeviceScreensSession session;
-        session.sim().addOperation(QStringLiteral("SaveAppleToken"), [](const ServiceSimulator::Call &) { return QJsonValue(true); });
+        session.sim().addOperation(QStringLiteral("SaveAppleToken"),
+                                   [](const ServiceSimulator::Call &) { return QJsonValue(true); });
         Helper::saveSettingValue(QStringLiteral("demo"), SettingsKeys::kLoginName);
         Helper::saveSettingValue(QStringLiteral("demo123"), SettingsKeys::kPassword2);
         Helper::saveSettingValue(QStringLiteral("1"), SettingsKeys::kRememberPWD);

@@ -128,7 +128,8 @@ private Q_SLOTS:
         QFETCH(QJsonValue, d);
         QFETCH(QString, shown);
         HomeFixture f;
-        f.session.sim().addOperation(QStringLiteral("SearchEUnicomHistory"), [d](const ServiceSimulator::Call &) { return d; });
+        f.session.sim().addOperation(QStringLiteral("SearchEUnicomHistory"),
+                                     [d](const ServiceSimulator::Call &) { return d; });
         MobileDeviceAndLocation device;
         device.Serialnumber = kFamilyCar;
         device.telPhoneNum = QStringLiteral("13912340001");
@@ -228,14 +229,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("screen");
         QTest::addColumn<QString>("argument");
         QTest::addColumn<QVariant>("value");
-        QTest::newRow("positioning") << QStringLiteral("positioning") << QStringLiteral("OnlineTrackVC") << QStringLiteral("isShowTrack") << QVariant(false);
-        QTest::newRow("device menu") << QStringLiteral("device_detail") << QStringLiteral("DeviceDetailVC") << QStringLiteral("style") << QVariant(1);
-        QTest::newRow("speed cameras") << QStringLiteral("clouddog") << QStringLiteral("CloudDogTV") << QStringLiteral("isCloudDog") << QVariant(true);
-        QTest::newRow("security") << QStringLiteral("security") << QStringLiteral("SecuritySettingVC") << QStringLiteral("deviceInfo") << QVariant(kFamilyCar);
-        QTest::newRow("accounts") << QStringLiteral("user_list") << QStringLiteral("UsersVC") << QString() << QVariant();
-        QTest::newRow("settings") << QStringLiteral("app_setting") << QStringLiteral("SettingVC") << QStringLiteral("style") << QVariant(1);
-        QTest::newRow("more") << QStringLiteral("more_app") << QStringLiteral("MoreAppVC") << QString() << QVariant();
-        QTest::newRow("OBD") << QStringLiteral("obd") << QStringLiteral("VehicleOBDVC") << QStringLiteral("deviceInfo") << QVariant(kFamilyCar);
+        auto row = [](const char *name, const char *entry, const char *screen, const char *argument, QVariant value) {
+            QTest::newRow(name) << QString::fromLatin1(entry) << QString::fromLatin1(screen)
+                                << QString::fromLatin1(argument) << value;
+        };
+        row("positioning", "positioning", "OnlineTrackVC", "isShowTrack", false);
+        row("device menu", "device_detail", "DeviceDetailVC", "style", 1);
+        row("speed cameras", "clouddog", "CloudDogTV", "isCloudDog", true);
+        row("security", "security", "SecuritySettingVC", "deviceInfo", kFamilyCar);
+        row("accounts", "user_list", "UsersVC", "", {});
+        row("settings", "app_setting", "SettingVC", "style", 1);
+        row("more", "more_app", "MoreAppVC", "", {});
+        row("OBD", "obd", "VehicleOBDVC", "deviceInfo", kFamilyCar);
     }
 
     void entriesOpenTheirScreens()
@@ -257,7 +262,7 @@ private Q_SLOTS:
         QCOMPARE(f.nav->topViewController()->objectName(), screen);
         if (!argument.isEmpty()) {
             QVariant given = args.value(argument);
-            if (given.canConvert<MobileDeviceAndLocation>() && given.metaType() == QMetaType::fromType<MobileDeviceAndLocation>())
+            if (given.metaType() == QMetaType::fromType<MobileDeviceAndLocation>())
                 given = ValueKinds::display(given.value<MobileDeviceAndLocation>().Serialnumber);
             QCOMPARE(given, value);
         }

@@ -14,6 +14,7 @@
 #include "SettingsKeys.h"
 #include "SettingsStore.h"
 #include "Singleton.h"
+#include "Texts.h"
 
 #include <QPointer>
 #include <QTest>

@@ -1,0 +1,72 @@
+#include "PrivateWebView.h"
+
+#include "AccountScreensLogging.h"
+
+#include <QCoreApplication>
+#include <QWebEngineHistory>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+
+namespace {
+
+// QtWebEngine shares OpenGL contexts with the widgets; the attribute must be set before the application
+// object exists, so it is set when the program loads.
+void shareOpenGLContexts()
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+Q_CONSTRUCTOR_FUNCTION(shareOpenGLContexts)
+
+class PrivateWebPage : public QWebEnginePage
+{
+public:
+    PrivateWebPage(QWebEngineProfile *profile, QObject *parent)
+        : QWebEnginePage(profile, parent)
+    {
+    }
+
+    PrivateWebView::NavigationFilter filter;
+
+protected:
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
+    {
+        if (isMainFrame && filter && !filter(url))
+            return false;
+        return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
+    }
+
+    // The default handler logs the source address, which may carry credentials in its query.
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &, int lineNumber,
+                                  const QString &) override
+    {
+        qCDebug(lcWeb) << "page console message, level" << int(level) << "line" << lineNumber;
+    }
+};
+
+} // namespace
+
+PrivateWebView::PrivateWebView(QWidget *parent)
+    : QWebEngineView(parent)
+    // A profile without a storage name is off the record: it keeps everything in memory.
+    , m_profile(new QWebEngineProfile)
+{
+    m_profile->setHttpCacheType(QWebEngineProfile::NoCache);
+    m_profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+    m_profile->setSpellCheckEnabled(false);
+    setPage(new PrivateWebPage(m_profile, this));
+    // Children go in the order they came: the page before the profile it needs.
+    m_profile->setParent(this);
+}
+
+PrivateWebView::~PrivateWebView() = default;
+
+void PrivateWebView::setNavigationFilter(NavigationFilter filter)
+{
+    static_cast<PrivateWebPage *>(page())->filter = std::move(filter);
+}
+
+void PrivateWebView::forgetHistory()
+{
+    page()->history()->clear();
+    m_profile->clearAllVisitedLinks();
+}

@@ -1,0 +1,241 @@
+#include "AppDelegate.h"
+#include "Analytics.h"
+#include "CheckBox.h"
+#include "CheckNetwork.h"
+#include "DBManager.h"
+#include "FakePushService.h"
+#include "FakeReachability.h"
+#include "LoginVC.h"
+#include "MessageOperations.h"
+#include "NotificationCenter.h"
+#include "RootWindow.h"
+#include "ShellSession.h"
+#include "SimFault.h"
+#include "TestRegistry.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+// The application as main starts it, with a fake push service and a reachability probe the test sets.
+struct LaunchedApp
+{
+    FakePushService push;
+    FakeReachability probe;
+    AppDelegate delegate{&push};
+
+    explicit LaunchedApp(Reachability::Kind network = Reachability::WiFi)
+        : probe(network)
+    {
+        CheckNetwork::setReachability(&probe);
+        delegate.setNetworkCheckDelay(std::chrono::milliseconds(0));
+        delegate.applicationDidFinishLaunchingWithOptions(QCoreApplication::instance(), {});
+    }
+    ~LaunchedApp() { CheckNetwork::setReachability(nullptr); }
+
+    RootWindow *window() const { return delegate.window(); }
+    LoginVC *login() const { return qobject_cast<LoginVC *>(window()->rootViewController()); }
+};
+
+// Counts the notifications of one name while it lives.
+struct PostCounter
+{
+    QObject context;
+    int count = 0;
+
+    explicit PostCounter(const QString &name)
+    {
+        NotificationCenter::defaultCenter().addObserver(name, &context, [this](const Notification &) { ++count; });
+    }
+};
+
+} // namespace
+
+class AppDelegateTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void launch_data()
+    {
+        QTest::addColumn<QString>("storedSwitch");
+        QTest::addColumn<QString>("switchAfter");
+        QTest::newRow("first launch") << "" << "1";
+        QTest::newRow("push switched off before") << "0" << "0";
+    }
+
+    void launch()
+    {
+        QFETCH(QString, storedSwitch);
+        QFETCH(QString, switchAfter);
+        ShellSession session;
+        if (!storedSwitch.isEmpty())
+            Helper::saveSettingValue(storedSwitch, SettingsKeys::kNotificationSwitch);
+        QSignalSpy started(&Analytics::shared(), &Analytics::started);
+        QSignalSpy updateChecks(&Analytics::shared(), &Analytics::updateChecked);
+
+        LaunchedApp app;
+        QVERIFY(app.delegate.window());
+        QSignalSpy active(app.window(), &RootWindow::becameActive);
+
+        QCOMPARE(started.size(), 1);
+        QCOMPARE(updateChecks.size(), 2);
+        QCOMPARE(ShellSession::setting(SettingsKeys::kNotificationSwitch), switchAfter);
+        QVERIFY(QDir(Singleton::shared().messagePath()).exists());
+        for (const char *table : {"UserMessageQuery", "MobileDeviceDB", "UserMessageList"})
+            QVERIFY2(DBManager::isTableExist(QString::fromLatin1(table)), table);
+        QCOMPARE(app.push.registrationCount(), 1);
+        QCOMPARE(app.push.notificationTypes(), PushService::Badge | PushService::Sound | PushService::Alert);
+
+        LoginVC *login = app.login();
+        QVERIFY(login);
+        QCOMPARE(app.window()->size(), QSize(320, 568));
+        QCOMPARE(login->appearState(), Screen::AppearState::Appeared);
+        QVERIFY(login->checkRememberPWD()->isChecked());
+        QVERIFY(login->checkAutoLogin()->isChecked());
+
+        // The launch counts as an activation: with the one of launch, two network checks run.
+        QTRY_COMPARE(active.size(), 1);
+        QTRY_COMPARE(app.probe.refreshCount(), 2);
+        QVERIFY(ShellSession::notices(app.window()).isEmpty());
+        QVERIFY(ShellSession::idle());
+        QVERIFY(session.sim().requests().isEmpty());
+    }
+
+    void noNetworkShowsTheNoticeAtEachCheck()
+    {
+        ShellSession session;
+        QTest::ignoreMessage(QtWarningMsg, "netWork is NOT OK");
+        QTest::ignoreMessage(QtWarningMsg, "netWork is NOT OK");
+        LaunchedApp app(Reachability::None);
+        const QString badNetwork = Texts::text(QStringLiteral("bad_netword"));
+        QTRY_COMPARE(ShellSession::notices(app.window()), (QStringList{badNetwork, badNetwork}));
+        QCOMPARE(app.probe.refreshCount(), 2);
+    }
+
+    void activationRunsOneRelogin()
+    {
+        ShellSession session;
+        Helper::saveSettingValue(QStringLiteral("demo"), SettingsKeys::kLoginName2);
+        Helper::saveSettingValue(QStringLiteral("demo123"), SettingsKeys::kPassword);
+        PostCounter recovered(QStringLiteral("notice_recover_from"));
+        LaunchedApp app;
+
+        QTRY_COMPARE(recovered.count, 1);
+        QCOMPARE(session.sim().requestsFor(QStringLiteral("Login")).size(), 1);
+        QVERIFY(ShellSession::setting(SettingsKeys::kCookie).startsWith(QLatin1String("ASP.NET_SessionId=")));
+        // The login screen did not log in by itself ("kAutoLogin" absent).
+        QVERIFY(!app.login()->isLoginPending());
+
+        // Back from hidden: one more relogin, and one more check.
+        app.window()->hide();
+        app.window()->show();
+        QTRY_COMPARE(recovered.count, 2);
+        QCOMPARE(session.sim().requestsFor(QStringLiteral("Login")).size(), 2);
+        QTRY_COMPARE(app.probe.refreshCount(), 3);
+    }
+
+    void pushToken()
+    {
+        ShellSession session;
+        LaunchedApp app;
+        const QByteArray token = QByteArray::fromHex("00112233445566778899aabbccddeeff0123456789abcdeffedcba9876543210");
+        QCOMPARE(AppDelegate::tokenDescription(token),
+                 QStringLiteral("<00112233 44556677 8899aabb ccddeeff 01234567 89abcdef fedcba98 76543210>"));
+        QCOMPARE(AppDelegate::tokenDescription(QByteArray::fromHex("0a0b0c0d0e")), QStringLiteral("<0a0b0c0d 0e>"));
+
+        app.push.deliverToken(token);
+        QCOMPARE(ShellSession::setting(SettingsKeys::kDeviceToken), QString::fromLatin1(token.toHex()));
+
+        // A refused registration keeps the token there is.
+        QTest::ignoreMessage(QtWarningMsg, "Failed to get token, error:no endpoint");
+        app.push.failRegistration(QStringLiteral("no endpoint"));
+        QCOMPARE(ShellSession::setting(SettingsKeys::kDeviceToken), QString::fromLatin1(token.toHex()));
+    }
+
+    void remoteNotificationStoresAndAnnouncesEachMessage_data()
+    {
+        QTest::addColumn<bool>("firstAlreadyStored");
+        QTest::newRow("three new messages") << false;
+        QTest::newRow("the store refuses the first") << true;
+    }
+
+    void remoteNotificationStoresAndAnnouncesEachMessage()
+    {
+        QFETCH(bool, firstAlreadyStored);
+        ShellSession session;
+        const QString cookie = QStringLiteral("ASP.NET_SessionId=") + QString::fromLatin1(session.sim().startSession(QStringLiteral("admin")));
+        ServiceClient::sharedClient().setHeader("Cookie", cookie);
+        Helper::saveSettingValue(QStringLiteral("admin"), SettingsKeys::kLoginName2);
+        LaunchedApp app;
+
+        QStringList ids;
+        for (int n = 1; n <= 3; ++n)
+            ids << MessageOperations::queueMessage(session.sim(), QStringLiteral("admin"), QStringLiteral("dealer"), 3,
+                                                   QStringLiteral("message %1").arg(n));
+        if (firstAlreadyStored) {
+            UserMessageQuery stored;
+            stored.id_ = ids.first();
+            stored.userName = QStringLiteral("admin");
+            stored.from = QStringLiteral("dealer");
+            stored.to = QStringLiteral("admin");
+            stored.context = QStringLiteral("kept");
+            QVERIFY(DBManager::saveOrUpdataUserMessageQuery(stored));
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("refused message ") + ids.first()));
+        }
+        PostCounter announced(QStringLiteral("ReceiveRemoteNotification"));
+        QSignalSpy finished(&app.delegate, &AppDelegate::queryMessageFinished);
+
+        app.push.deliverNotification({{QStringLiteral("aps"), QVariantMap{{QStringLiteral("alert"), QStringLiteral("new")}}}});
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(finished.first().first().toInt(), 3);
+        QCOMPARE(announced.count, 3);
+        QVERIFY(ShellSession::idle());
+
+        const RecordedRequest fetch = session.sim().requestsFor(QStringLiteral("PopManyQueryMessage")).constFirst();
+        QCOMPARE(QString::fromUtf8(fetch.header("Cookie")), cookie);
+        const QList<UserMessageQuery> stored =
+            DBManager::selectUserMessageQueryByUserName(QStringLiteral("admin"), QStringLiteral("dealer"));
+        QCOMPARE(stored.size(), 3);
+        QStringList storedIds;
+        for (const UserMessageQuery &message : stored) {
+            storedIds << message.id_.toString();
+            QCOMPARE(message.userName.toString(), QStringLiteral("admin"));
+        }
+        storedIds.sort();
+        QStringList expected = ids;
+        expected.sort();
+        QCOMPARE(storedIds, expected);
+        const QList<UserMessageList> conversations = DBManager::selectUserMessageListByUserName(QStringLiteral("admin"));
+        QCOMPARE(conversations.size(), 1);
+        QCOMPARE(conversations.first().from.toString(), QStringLiteral("dealer"));
+        QCOMPARE(conversations.first().id_.toString(), ids.last());
+
+        for (const QString &id : ids)
+            DBManager::deleteUserMessageQueryByid(id);
+        DBManager::deleteUserMessageListByFrom(QStringLiteral("dealer"));
+    }
+
+    void failedFetchIsOnlyLogged()
+    {
+        ShellSession session;
+        session.sim().scriptFault(QStringLiteral("PopManyQueryMessage"), SimFault::status(500));
+        LaunchedApp app;
+        PostCounter announced(QStringLiteral("ReceiveRemoteNotification"));
+        QSignalSpy finished(&app.delegate, &AppDelegate::queryMessageFinished);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^QueryMessage")));
+        app.push.deliverNotification({});
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(finished.first().first().toInt(), -1);
+        QCOMPARE(announced.count, 0);
+        QVERIFY(ShellSession::idle());
+        QVERIFY(ShellSession::notices(app.window()).isEmpty());
+    }
+};
+
+VG_TEST(AppDelegateTest)
+
+#include "AppDelegateTest.moc"

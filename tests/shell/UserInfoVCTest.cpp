@@ -1,0 +1,200 @@
+#include "DeviceScreensSession.h"
+#include "GroupedTableView.h"
+#include "NavigationController.h"
+#include "NoticeOverlay.h"
+#include "RootWindow.h"
+#include "TableRowView.h"
+#include "TestRegistry.h"
+#include "Texts.h"
+#include "UserInfoVC.h"
+#include "WaitingOverlay.h"
+
+#include <QPointer>
+#include <QTest>
+
+#include <ctime>
+
+namespace {
+
+const QString kInfo = QStringLiteral("GetUserInfo");
+
+// The details of one account, opened from a session of the demo dealer; notices stay up.
+struct InfoFixture
+{
+    InfoFixture()
+        : session(QStringLiteral("dealer"))
+        , savedNotice(Helper::noticeTiming())
+    {
+        Helper::setNoticeTiming({std::chrono::milliseconds(60000), std::chrono::milliseconds(1)});
+    }
+
+    ~InfoFixture() { Helper::setNoticeTiming(savedNotice); }
+
+    void open(const QString &loginName)
+    {
+        info = new UserInfoVC;
+        info->setLoginName(loginName);
+        nav = new NavigationController(info);
+        window.setRootViewController(nav);
+        window.makeKeyAndVisible();
+    }
+
+    QStringList labels() const { return column(&TableRowView::text); }
+    QStringList values() const { return column(&TableRowView::detailText); }
+
+    QStringList column(QString (TableRowView::*text)() const) const
+    {
+        QStringList all;
+        for (int section = 0; section < info->tableView()->numberOfSections(); ++section) {
+            for (int row = 0; row < info->tableView()->numberOfRows(section); ++row)
+                all << (info->tableView()->row(section, row)->*text)();
+        }
+        return all;
+    }
+
+    QStringList notices() const
+    {
+        QStringList texts;
+        for (const NoticeOverlay *notice : info->findChildren<NoticeOverlay *>())
+            texts << notice->text();
+        return texts;
+    }
+
+    DeviceScreensSession session;
+    Helper::NoticeTiming savedNotice;
+    RootWindow window;
+    QPointer<NavigationController> nav;
+    QPointer<UserInfoVC> info;
+};
+
+// Seven contact values, then balance, two dates, address, logins, role and the three device counts.
+const QStringList kEmptyValues{{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, QStringLiteral("0"), {},
+                               QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")};
+
+// A time zone far from UTC while it lives, so a date shown in local time would differ.
+class FarTimeZone
+{
+public:
+    FarTimeZone()
+        : m_saved(qgetenv("TZ"))
+        , m_had(qEnvironmentVariableIsSet("TZ"))
+    {
+        qputenv("TZ", "Pacific/Kiritimati");
+        tzset();
+    }
+    ~FarTimeZone()
+    {
+        if (m_had)
+            qputenv("TZ", m_saved);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+
+private:
+    QByteArray m_saved;
+    bool m_had;
+};
+
+} // namespace
+
+class UserInfoVCTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void theSixteenRowsOfAnAccount()
+    {
+        FarTimeZone zone;
+        InfoFixture f;
+        DemoData::Account demo = *f.session.sim().data().account(QStringLiteral("demo"));
+        demo.CreateTime = 1388565015000;   // 2014-01-01 08:30:15 UTC
+        demo.Mo = -12.5;
+        demo.ContactPerson = QStringLiteral("   ");
+        demo.Email = QString();
+        f.session.sim().data().setAccount(demo);
+        f.open(QStringLiteral("demo"));
+
+        QStringList labelKeys;
+        for (const char *key : {"login_name", "full_name", "higher_user", "link_man", "link_tel", "link_address",
+                                "email", "balance", "create_time", "last_login_time", "last_login_ip", "login_count",
+                                "role_name", "all_device_count", "out_day_device_count", "normal_device_count"})
+            labelKeys << Texts::text(QString::fromLatin1(key));
+        QCOMPARE(f.labels(), labelKeys);
+        QCOMPARE(f.info->title(), Texts::text(QStringLiteral("user_info")));
+        QVERIFY(f.info->hud()->isShowing());
+
+        QTRY_VERIFY(DeviceScreensSession::idle());
+        const QList<RecordedRequest> requests = f.session.sim().requestsFor(kInfo);
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(requests.constFirst().json.toObject(), QJsonObject({{QStringLiteral("LoginName"), QStringLiteral("demo")}}));
+        QCOMPARE(QString::fromUtf8(requests.constFirst().header("Cookie")), f.session.cookie());
+
+        const QStringList expected{
+            QStringLiteral("demo"), QStringLiteral("Demo User"), QStringLiteral("dealer"),
+            QString(),   // a contact of blanks only
+            QStringLiteral("13800138014"), QStringLiteral("24 Harbour Road, Unit 14"),
+            QString(),   // an empty email
+            QStringLiteral("-12.5"), QStringLiteral("2014-01-01 08:30"), QStringLiteral("2015-02-19 05:00"),
+            QStringLiteral("192.0.2.24"), QStringLiteral("6"), QStringLiteral("User"), QStringLiteral("3"),
+            QStringLiteral("1"), QStringLiteral("2")};
+        QCOMPARE(f.values(), expected);
+        QTRY_VERIFY(!f.info->hud()->isShowing());
+    }
+
+    void membersWithoutValuesShowEmptyAndZero()
+    {
+        InfoFixture f;
+        f.session.sim().addOperation(kInfo, [](const ServiceSimulator::Call &) {
+            return QJsonValue(QJsonObject{{QStringLiteral("LoginName"), QStringLiteral("ghost")},
+                                          {QStringLiteral("Username"), QJsonValue::Null},
+                                          {QStringLiteral("Phone"), QStringLiteral("\t ")},
+                                          {QStringLiteral("CreateTime"), QStringLiteral("not a date")}});
+        });
+        f.open(QStringLiteral("ghost"));
+        QTRY_VERIFY(DeviceScreensSession::idle());
+        QVERIFY(f.info->userInfoResult());
+        QStringList expected = kEmptyValues;
+        expected[0] = QStringLiteral("ghost");
+        QCOMPARE(f.values(), expected);
+    }
+
+    void anAnswerWithoutARecordShowsTheEmptyRows_data()
+    {
+        QTest::addColumn<QString>("loginName");
+        QTest::addColumn<bool>("failed");
+        QTest::newRow("account out of reach (d null)") << QStringLiteral("outsider") << false;
+        QTest::newRow("transport failure") << QStringLiteral("demo") << true;
+    }
+
+    void anAnswerWithoutARecordShowsTheEmptyRows()
+    {
+        QFETCH(QString, loginName);
+        QFETCH(bool, failed);
+        InfoFixture f;
+        if (failed)
+            f.session.sim().scriptFault(kInfo, SimFault::status(500), 1);
+        f.open(loginName);
+        QTRY_VERIFY(DeviceScreensSession::idle());
+        QTRY_VERIFY(!f.info->hud()->isShowing());
+
+        QVERIFY(!f.info->userInfoResult());
+        QCOMPARE(f.values(), kEmptyValues);
+        QCOMPARE(f.notices(), failed ? QStringList{Texts::text(QStringLiteral("bad_netword"))} : QStringList());
+    }
+
+    void aTapOnARowOnlyFlashesIt()
+    {
+        InfoFixture f;
+        f.open(QStringLiteral("demo"));
+        QTRY_VERIFY(DeviceScreensSession::idle());
+        const int sent = int(f.session.sim().requests().size());
+        TableRowView *row = f.info->tableView()->row(1, 0);
+        QTest::mouseClick(row, Qt::LeftButton);
+        QVERIFY(!row->isHighlighted());
+        QCOMPARE(f.nav->viewControllers().size(), 1);
+        QCOMPARE(int(f.session.sim().requests().size()), sent);
+    }
+};
+
+VG_TEST(UserInfoVCTest)
+#include "UserInfoVCTest.moc"

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <optional>
+
 namespace {
 
 // Fixed places in the row, as laid out for a 320 px wide list.
@@ -28,12 +30,26 @@ QPixmap icon(const QString &name, const QRect &frame)
     return Images::image(name, frame.size() * 2);
 }
 
-QString lineText(const QModelIndex &index, int role, const MobileDeviceAndLocation &row,
-                 QString (*fallback)(const MobileDeviceAndLocation &))
+// The model's own text for a line, else the device list's rule over the row (fetched once, when needed).
+class Lines
 {
-    const QVariant text = index.data(role);
-    return text.isValid() ? text.toString() : fallback(row);
-}
+public:
+    explicit Lines(const QModelIndex &index) : m_index(index) {}
+
+    QString line(int role, QString (*rule)(const MobileDeviceAndLocation &))
+    {
+        const QVariant text = m_index.data(role);
+        if (text.isValid())
+            return text.toString();
+        if (!m_row)
+            m_row = m_index.data(DeviceCell::DeviceRole).value<MobileDeviceAndLocation>();
+        return rule(*m_row);
+    }
+
+private:
+    const QModelIndex &m_index;
+    std::optional<MobileDeviceAndLocation> m_row;
+};
 
 } // namespace
 
@@ -142,11 +158,12 @@ void DeviceCell::paintRow(QPainter *painter, const QRect &rect, const QString &f
 
 void DeviceCell::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    const auto row = index.data(DeviceRole).value<MobileDeviceAndLocation>();
     const bool selectedLook = (option.state & QStyle::State_Selected) || index.data(CurrentRole).toBool();
-    paintRow(painter, option.rect, lineText(index, FirstLineRole, row, &firstLabelText),
-             lineText(index, SecondLineRole, row, &secondLabelText), lineText(index, ThirdLineRole, row, &thirdLabelText),
-             selectedLook);
+    Lines lines(index);
+    const QString first = lines.line(FirstLineRole, &firstLabelText);
+    const QString second = lines.line(SecondLineRole, &secondLabelText);
+    const QString third = lines.line(ThirdLineRole, &thirdLabelText);
+    paintRow(painter, option.rect, first, second, third, selectedLook);
 }
 
 QSize DeviceCell::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const

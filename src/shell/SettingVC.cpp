@@ -45,6 +45,8 @@ QString key(const char *textKey)
 SettingVC::SettingVC(QWidget *parent)
     : Screen(parent)
     , m_tableView(new GroupedTableView(this))
+    , m_cache{[] { return Singleton::shared().messageBufferSizeAtPath(); },
+              [] { return Singleton::shared().clearMessageFile(); }}
 {
     m_tableView->setObjectName(QStringLiteral("tableView"));
     auto *layout = new QVBoxLayout(this);
@@ -121,7 +123,7 @@ void SettingVC::buildRows()
 void SettingVC::reloadData()
 {
     if (TableRowView *cache = m_tableView->row(ClearCache, 0))
-        cache->setDetailText(cacheSizeText(Singleton::shared().messageBufferSizeAtPath()));
+        cache->setDetailText(cacheSizeText(m_cache.sizeInBytes()));
     if (m_pushSwitch) {
         const std::optional<QString> stored = Helper::readSettingsByKey(SettingsKeys::kNotificationSwitch);
         // Read as a number, as it was written with "%d".
@@ -155,7 +157,7 @@ void SettingVC::didSelectRow(int section)
 
 void SettingVC::clearCache()
 {
-    if (!Singleton::shared().clearMessageFile())
+    if (!m_cache.clear())
         qCWarning(lcSettingScreens) << "the message cache was cleared only in part";
     // Also after a partial clear: the old size would be wrong.
     reloadData();

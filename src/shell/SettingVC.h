@@ -4,6 +4,7 @@
 
 #include <QPointer>
 
+#include <functional>
 #include <optional>
 
 class AboutVCViewController;
@@ -23,6 +24,14 @@ public:
     static constexpr int kRowHeight = 44;
 
     explicit SettingVC(QWidget *parent = nullptr);
+
+    // The message cache the first row shows and clears: the session's message folder unless replaced.
+    struct MessageCache
+    {
+        std::function<float()> sizeInBytes;
+        std::function<bool()> clear;   // true when everything was removed
+    };
+    void setMessageCache(MessageCache cache) { m_cache = std::move(cache); }
 
     static int numberOfSections() { return 4; }
     // "512.00B", "1.50KB", "3.25MB": divided by 1024 while above 1024, up to "GB".
@@ -53,4 +62,5 @@ private:
     ToggleSwitch *m_pushSwitch = nullptr;
     SwipeRecognizer *m_swipe = nullptr;
     QPointer<AlertBox> m_clearCachePrompt;
+    MessageCache m_cache;
 };

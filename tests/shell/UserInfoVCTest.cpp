@@ -105,13 +105,30 @@ private Q_SLOTS:
     void theSixteenRowsOfAnAccount()
     {
         FarTimeZone zone;
+        QCOMPARE(QDateTime::fromMSecsSinceEpoch(1388565015000).toString(QStringLiteral("HH:mm")), QStringLiteral("22:30"));
         InfoFixture f;
-        DemoData::Account demo = *f.session.sim().data().account(QStringLiteral("demo"));
-        demo.CreateTime = 1388565015000;   // 2014-01-01 08:30:15 UTC
-        demo.Mo = -12.5;
-        demo.ContactPerson = QStringLiteral("   ");
-        demo.Email = QString();
-        f.session.sim().data().setAccount(demo);
+        f.session.sim().addOperation(kInfo, [](const ServiceSimulator::Call &call) {
+            if (call.body().value(QLatin1String("LoginName")) != QLatin1String("demo"))
+                return QJsonValue(QJsonValue::Null);
+            return QJsonValue(QJsonObject{
+                {QStringLiteral("LoginName"), QStringLiteral("demo")},
+                {QStringLiteral("Username"), QStringLiteral("Demo User")},
+                {QStringLiteral("ParLoginName"), QStringLiteral("dealer")},
+                {QStringLiteral("ContactPerson"), QStringLiteral("   ")},
+                {QStringLiteral("Phone"), QStringLiteral("13800138014")},
+                {QStringLiteral("Address"), QStringLiteral("24 Harbour Road, Unit 14")},
+                {QStringLiteral("Email"), QString()},
+                {QStringLiteral("Mo"), -12.5},
+                {QStringLiteral("CreateTime"), QStringLiteral("/Date(1388565015000)/")},      // 2014-01-01 08:30:15 UTC
+                {QStringLiteral("LastLoginTime"), QStringLiteral("/Date(1424322000000)/")},   // 2015-02-19 05:00 UTC
+                {QStringLiteral("LastLoginIp"), QStringLiteral("192.0.2.24")},
+                {QStringLiteral("LastLoginCount"), 6},
+                {QStringLiteral("RoleName"), QStringLiteral("User")},
+                {QStringLiteral("AllDeviceCount"), 3},
+                {QStringLiteral("OverDateDevice"), 1},
+                {QStringLiteral("NorDevice"), 2},
+            });
+        });
         f.open(QStringLiteral("demo"));
 
         QStringList labelKeys;
@@ -148,7 +165,7 @@ private Q_SLOTS:
             return QJsonValue(QJsonObject{{QStringLiteral("LoginName"), QStringLiteral("ghost")},
                                           {QStringLiteral("Username"), QJsonValue::Null},
                                           {QStringLiteral("Phone"), QStringLiteral("\t ")},
-                                          {QStringLiteral("CreateTime"), QStringLiteral("not a date")}});
+                                          {QStringLiteral("CreateTime"), QJsonValue::Null}});
         });
         f.open(QStringLiteral("ghost"));
         QTRY_VERIFY(DeviceScreensSession::idle());

@@ -167,7 +167,6 @@ void PolylineRenderer::cull(const Line &line, Projection projection, const QRect
     endRun();
 }
 
-
 void PolylineRenderer::simplify()
 {
     m_scratchPoints.clear();
@@ -188,7 +187,8 @@ void PolylineRenderer::removeRedrawn(const QRectF &clip)
 {
     const int left = int(std::floor(clip.left()));
     const int top = int(std::floor(clip.top()));
-    const QSize size(std::max(1, int(std::ceil(clip.right())) - left + 1), std::max(1, int(std::ceil(clip.bottom())) - top + 1));
+    const QSize size(std::max(1, int(std::ceil(clip.right())) - left + 1),
+                     std::max(1, int(std::ceil(clip.bottom())) - top + 1));
     if (size != m_drawnSize || ++m_frame == 0) {
         m_drawnSize = size;
         m_drawn.assign(std::size_t(size.width()) * std::size_t(size.height()), 0);

@@ -102,11 +102,13 @@ int ProductUseVC::prePageOffset(int y, int viewHeight)
 
 bool ProductUseVC::isServiceRoot(const QUrl &url, const QString &serviceRoot)
 {
+    const auto plain = [](QUrl address) {
+        if (address.path().isEmpty())
+            address.setPath(QStringLiteral("/"));
+        return address.adjusted(QUrl::StripTrailingSlash | QUrl::NormalizePathSegments);
+    };
     const QUrl root(serviceRoot);
-    if (!root.isValid() || root.isEmpty())
-        return false;
-    constexpr QUrl::FormattingOptions kPlain = QUrl::StripTrailingSlash | QUrl::NormalizePathSegments;
-    return url.adjusted(kPlain) == root.adjusted(kPlain);
+    return root.isValid() && !root.isEmpty() && plain(url) == plain(root);
 }
 
 void ProductUseVC::viewDidLoad()

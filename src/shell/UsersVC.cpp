@@ -119,6 +119,7 @@ QStringList UsersVC::users() const
 
 void UsersVC::viewDidLoad()
 {
+    setTitle(key("user_list"));
     m_model->clear();
     m_ptr = new CustomPullToRefresh(m_tableView, this);
 

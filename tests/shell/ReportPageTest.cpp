@@ -20,6 +20,9 @@
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 
+#include <memory>
+#include <optional>
+
 namespace {
 
 const QString kPassword = QStringLiteral("p&=#+ %w");
@@ -75,12 +78,14 @@ struct ReportFixture
 
     QString pageText(const QString &elementId)
     {
-        QString text = QStringLiteral("<none>");
+        // Shared with the callback, which may come after a timed-out wait.
+        auto text = std::make_shared<std::optional<QString>>();
         browser->webView()->page()->runJavaScript(
             QStringLiteral("(document.getElementById('%1') || {}).textContent || ''").arg(elementId),
-            [&text](const QVariant &result) { text = result.toString(); });
-        QTest::qWaitFor([&text] { return text != QLatin1String("<none>"); }, 10000);
-        return text;
+            [text](const QVariant &result) { *text = result.toString(); });
+        if (!QTest::qWaitFor([text] { return text->has_value(); }, 10000))
+            return QStringLiteral("<no answer>");
+        return **text;
     }
 
     QJsonObject savedConfig;
@@ -155,6 +160,11 @@ private Q_SLOTS:
                  QString::fromLatin1(ServiceSimulator::kDefaultAccessKey));
         QCOMPARE(f.pageText(QStringLiteral("account")), QStringLiteral("demo"));
         QVERIFY(f.browser->title().contains(QLatin1String("Demo User")));
+
+        // The capture sees the app's debug output.
+        static const QLoggingCategory probe("vg.probe");
+        qCDebug(probe) << "probe line";
+        QCOMPARE(log.linesWith(QStringLiteral("probe line")).size(), 1);
 
         const QString encodedQuery = f.browser->address().query(QUrl::FullyEncoded);
         for (const QString &secret : {kPassword, QString::fromLatin1(ServiceSimulator::kDefaultAccessKey),

@@ -1,3 +1,4 @@
+#include "AccountAndSettingsScreens.h"
 #include "AppConfig.h"
 #include "AppDelegate.h"
 #include "AppPaths.h"
@@ -17,6 +18,7 @@ namespace {
 void registerScreens()
 {
     registerDeviceScreens();
+    registerAccountAndSettingsScreens();
     registerPlaceholderScreens();
 }
 

@@ -205,8 +205,12 @@ void TableRowView::layOut()
     }
     const int textWidth = m_textLabel->sizeHint().width();
     if (m_style == Value1) {
+        // The text takes what the detail leaves, the detail at most two fifths of the row.
         const int available = qMax(0, right - left);
-        const int textPart = qMin(textWidth, available * 3 / 5);
+        const int detailWidth = m_detailTextLabel->text().isEmpty()
+                                    ? 0
+                                    : qMin(m_detailTextLabel->sizeHint().width() + kGap, available * 2 / 5);
+        const int textPart = qMin(textWidth, available - detailWidth);
         m_textLabel->setGeometry(left, 0, textPart, height());
         const int detailLeft = left + textPart + kGap;
         m_detailTextLabel->setGeometry(detailLeft, 0, qMax(0, right - detailLeft), height());

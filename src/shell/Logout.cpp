@@ -8,6 +8,7 @@
 #include "ServiceClient.h"
 #include "SettingsKeys.h"
 #include "Singleton.h"
+#include "UsersVC.h"
 
 namespace Logout {
 
@@ -16,7 +17,7 @@ void run(Screen *mainInterface)
     DeviceTokenUpload::uploadDeviceToken(std::nullopt);
     Helper::saveSettingValue(QString(), SettingsKeys::kCookie);
     Helper::saveSettingValue(QStringLiteral("0"), SettingsKeys::kAutoLogin);
-    ServiceClient::sharedClient().setHeader("Cookie", QString());
+    UsersVC::clearSessionHeaders(ServiceClient::sharedClient());
     Singleton::shared().setLastSerialnumber(QString());
     if (!DBManager::deleteAllMobileDevice())
         qCWarning(lcHome) << "the stored current device could not be deleted";

@@ -97,7 +97,7 @@ void WebBrowserVC::viewDidLoad()
     m_shareItem->setObjectName(QStringLiteral("shareItem"));
     m_shareItem->setFlat(true);
     m_shareItem->setFocusPolicy(Qt::NoFocus);
-    m_shareItem->setStyleSheet(QStringLiteral("QPushButton { border: none; color: white; padding: 0 8px; }"));
+    m_shareItem->setStyleSheet(QStringLiteral("QPushButton { border: none; color: rgb(0,122,255); padding: 0 8px; }"));
     m_shareItem->setVisible(m_sharingEnabled);
     connect(m_shareItem, &QPushButton::clicked, this, &WebBrowserVC::share);
     navigationItem()->setRightBarButtonItem(m_shareItem);

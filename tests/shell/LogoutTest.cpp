@@ -51,6 +51,7 @@ private Q_SLOTS:
         const QString cookie = setting(SettingsKeys::kCookie);
         QVERIFY(cookie.startsWith(QLatin1String("ASP.NET_SessionId=")));
         session.sim().clearRequests();
+        ServiceClient::sharedClient().setHeader("Set-Cookie", cookie);   // as the account list leaves it
 
         home->logoutButton()->click();
 
@@ -64,6 +65,7 @@ private Q_SLOTS:
         QCOMPARE(setting(SettingsKeys::kCookie), QString());
         QCOMPARE(setting(SettingsKeys::kAutoLogin), QStringLiteral("0"));
         QCOMPARE(ServiceClient::sharedClient().header("Cookie"), std::optional<QString>(QString()));
+        QCOMPARE(ServiceClient::sharedClient().header("Set-Cookie"), std::nullopt);
         QCOMPARE(Singleton::shared().lastSerialnumber(), QString());
         QVERIFY(!DBManager::readSingleMobileDevice());
         // The credentials stay, so the login form is filled and a relogin stays possible.

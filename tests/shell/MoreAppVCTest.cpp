@@ -136,15 +136,21 @@ private Q_SLOTS:
         QCOMPARE(f.nav->viewControllers().size(), 1);
     }
 
-    void theMapEntriesArePlaceholdersUntilTheirScreensStand()
+    void theRegistrationGivesTheHomeScreenTheRealScreens()
     {
         ScreenFactory::unregisterScreen(QStringLiteral("NearSearchVC"));
         ScreenFactory::unregisterScreen(QStringLiteral("NavigationOptVC"));
         registerAccountAndSettingsScreens();
-        std::unique_ptr<Screen> screen(ScreenFactory::create(QStringLiteral("NearSearchVC")));
-        QVERIFY(qobject_cast<PlaceholderScreen *>(screen.get()));
-        std::unique_ptr<Screen> menu(ScreenFactory::create(QStringLiteral("MoreAppVC")));
-        QVERIFY(qobject_cast<MoreAppVC *>(menu.get()));
+        const auto made = [](const char *name) {
+            std::unique_ptr<Screen> screen(ScreenFactory::create(QString::fromLatin1(name)));
+            return screen ? QString::fromLatin1(screen->metaObject()->className()) : QString();
+        };
+        QCOMPARE(made("UsersVC"), QStringLiteral("UsersVC"));
+        QCOMPARE(made("SettingVC"), QStringLiteral("SettingVC"));
+        QCOMPARE(made("MoreAppVC"), QStringLiteral("MoreAppVC"));
+        // The map subsystem's entries stay placeholders until their screens stand.
+        QCOMPARE(made("NearSearchVC"), QStringLiteral("PlaceholderScreen"));
+        QCOMPARE(made("NavigationOptVC"), QStringLiteral("PlaceholderScreen"));
     }
 
     void aSwipeToTheRightPops()

@@ -29,14 +29,17 @@ const QString kList = QStringLiteral("GetUserList");
 constexpr int kDemoFinalUsers = 8;
 
 // The account list of the demo dealer pushed on a navigation controller in the window. Extra end users
-// below the dealer make longer lists; notices stay up so a test can read them.
+// below the dealer make longer lists; notices and banners stay up so a test can read them.
 struct UsersFixture
 {
     explicit UsersFixture(int extraFinalUsers = 0)
         : session(QStringLiteral("dealer"))
         , savedNotice(Helper::noticeTiming())
+        , savedTip(TipAnimationView::timing())
     {
-        Helper::setNoticeTiming({std::chrono::milliseconds(60000), std::chrono::milliseconds(1)});
+        using std::chrono::milliseconds;
+        Helper::setNoticeTiming({milliseconds(60000), milliseconds(1)});
+        TipAnimationView::setTiming({milliseconds(1), milliseconds(60000), milliseconds(60000)});
         for (int i = 0; i < extraFinalUsers; ++i) {
             DemoData::Account account;
             account.LoginName = QStringLiteral("extra-%1").arg(i, 2, 10, QLatin1Char('0'));
@@ -52,6 +55,7 @@ struct UsersFixture
     {
         ServiceClient::sharedClient().setHeader("Set-Cookie", std::nullopt);
         Helper::setNoticeTiming(savedNotice);
+        TipAnimationView::setTiming(savedTip);
     }
 
     void open()
@@ -95,6 +99,7 @@ struct UsersFixture
 
     DeviceScreensSession session;
     Helper::NoticeTiming savedNotice;
+    TipAnimationView::Timing savedTip;
     RootWindow window;
     QPointer<NavigationController> nav;
     QPointer<UsersVC> users;

@@ -5,14 +5,13 @@
 #include <QMutex>
 #include <QStringList>
 
-#include <unistd.h>
-
-// QtWebEngine's browser process refuses to start as root inside its sandbox; tests run it without one
-// (as scripts/test does). Must run before the first web view of the process.
+// QtWebEngine's renderer sandbox cannot start as root, nor in many CI containers; the tests load only the
+// package's pages and the loopback simulator, so they run it without (as scripts/test does). Must run
+// before the first web view of the process.
 inline void allowWebEngineHere()
 {
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    if (::geteuid() == 0 && !flags.contains("--no-sandbox")) {
+    if (!flags.contains("--no-sandbox")) {
         flags += flags.isEmpty() ? "--no-sandbox" : " --no-sandbox";
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
     }

@@ -8,21 +8,6 @@
 
 namespace {
 
-// A text through the blank test: none when absent, null or only spaces and tabs. Numbers and other kinds
-// are carried as they came.
-QJsonValue nonBlankText(const QJsonValue &value)
-{
-    if (!value.isString())
-        return ValueKinds::textNumber(value);
-    return Helper::isNotNullString(value.toString()) ? value : QJsonValue(QJsonValue::Null);
-}
-
-template<typename Record>
-RecordFields<Record> &blankTested(RecordFields<Record> &fields, const char *member, QJsonValue Record::*field)
-{
-    return fields.custom(member, [field](Record &r, const QJsonValue &v) { r.*field = nonBlankText(v); });
-}
-
 // Always a text: the empty one when the member is absent, null or empty (a text of spaces stays).
 RecordFields<UserMessageQuery> &alwaysText(RecordFields<UserMessageQuery> &fields, const char *member,
                                            QJsonValue UserMessageQuery::*field)
@@ -42,7 +27,7 @@ const RecordFields<Lo_Location> &messageLocation()
     static const auto fields = [] {
         RecordFields<L> f;
         f.date("GpsTime", &L::GpsTime, Tool::getDateFromStringSince1970);
-        blankTested(f, "Serialnumber", &L::Serialnumber);
+        f.nonBlankText("Serialnumber", &L::Serialnumber);
         f.integer("LTy", &L::LTy)
             .text("Lat", &L::Lat)
             .text("Lng", &L::Lng)
@@ -56,10 +41,10 @@ const RecordFields<Lo_Location> &messageLocation()
             .integer("Aty", &L::Aty)
             .text("Altit", &L::Altit)
             .text("HDOP", &L::HDOP);
-        blankTested(f, "Par1", &L::Par1);
-        blankTested(f, "Par2", &L::Par2);
+        f.nonBlankText("Par1", &L::Par1);
+        f.nonBlankText("Par2", &L::Par2);
         f.text("Mil", &L::Mil).integer("MCC", &L::MCC).integer("MNC", &L::MNC);
-        blankTested(f, "CLID", &L::CLID);
+        f.nonBlankText("CLID", &L::CLID);
         return f;
     }();
     return fields;
@@ -71,7 +56,7 @@ const RecordFields<UserMessageQuery> &userMessageQuery()
     static const auto fields = [] {
         RecordFields<M> f;
         f.text("_id", &M::id_).text("From", &M::from).text("To", &M::to).text("MsgType", &M::msgType);
-        blankTested(f, "Url", &M::url);
+        f.nonBlankText("Url", &M::url);
         f.date("CreateTime", &M::createTime, Tool::getDateFromStringSince1970);
         alwaysText(f, "Title", &M::title);
         alwaysText(f, "Desc", &M::desc);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HelperSettings.h"
 #include "ValueKinds.h"
 
 #include <QDateTime>
@@ -46,6 +47,17 @@ public:
     {
         return add(member, [field, reader](Record &r, const QJsonValue &v) {
             r.*field = v.isString() ? reader(v.toString()) : std::nullopt;
+        });
+    }
+    // A text through the blank test: none when absent, null or only spaces and tabs; numbers and other
+    // kinds as they came.
+    RecordFields &nonBlankText(const char *member, QJsonValue Record::*field)
+    {
+        return add(member, [field](Record &r, const QJsonValue &v) {
+            if (!v.isString())
+                r.*field = ValueKinds::textNumber(v);
+            else
+                r.*field = Helper::isNotNullString(v.toString()) ? v : QJsonValue(QJsonValue::Null);
         });
     }
     // Any other kind: the caller says how the member's value becomes the field.

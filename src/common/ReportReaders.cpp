@@ -8,25 +8,6 @@
 
 #include <QJsonArray>
 
-namespace {
-
-// A text through the blank test: none when absent, null or only spaces and tabs. Numbers and other kinds
-// are carried as they came.
-QJsonValue nonBlankText(const QJsonValue &value)
-{
-    if (!value.isString())
-        return ValueKinds::textNumber(value);
-    return Helper::isNotNullString(value.toString()) ? value : QJsonValue(QJsonValue::Null);
-}
-
-template<typename Record>
-RecordFields<Record> &blankTested(RecordFields<Record> &fields, const char *member, QJsonValue Record::*field)
-{
-    return fields.custom(member, [field](Record &r, const QJsonValue &v) { r.*field = nonBlankText(v); });
-}
-
-} // namespace
-
 namespace ReportFields {
 
 const RecordFields<RepAlarmInfo> &repAlarmInfo()
@@ -80,12 +61,12 @@ const RecordFields<RepOBDMil> &repOBDMil()
     static const auto fields = [] {
         RecordFields<R> f;
         f.text("_Id", &R::_id);   // capital I in this answer alone
-        blankTested(f, "Serialnumber", &R::serialNumber);
+        f.nonBlankText("Serialnumber", &R::serialNumber);
         f.date("DateTime", &R::dateTime, Tool::getDateFromStringSince1970);
         f.text("AVV041", &R::mileAge).text("ALV045", &R::oil);
-        blankTested(f, "DeviceName", &R::deviceName);
-        blankTested(f, "DeviceType", &R::deviceType);
-        blankTested(f, "UserLoginName", &R::userLoginName);
+        f.nonBlankText("DeviceName", &R::deviceName);
+        f.nonBlankText("DeviceType", &R::deviceType);
+        f.nonBlankText("UserLoginName", &R::userLoginName);
         return f;
     }();
     return fields;

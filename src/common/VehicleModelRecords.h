@@ -4,7 +4,7 @@
 
 #include <optional>
 
-// The specification sheet of one vehicle model ("GetCarData"). Every field is a text or without value;
+// The parameter sheet of one vehicle model ("GetCarData"). Every field is a text or without value;
 // the numbered fields carry the members of the same names, whose meaning the service's data defines.
 struct CarData
 {

@@ -278,8 +278,17 @@ QJsonValue MessageOperations::popMessages(ServiceSimulator &simulator, const Ser
     return QJsonObject{{QStringLiteral("total"), qint64(rows.size())}, {QStringLiteral("rows"), rows}};
 }
 
+namespace {
+SimAnswer authenticationFailed()
+{
+    return SimAnswer::json(500, QJsonObject{{QStringLiteral("Message"), QStringLiteral("Authentication failed.")}});
+}
+} // namespace
+
 SimAnswer MessageOperations::serveFile(ServiceSimulator &simulator, const RecordedRequest &request)
 {
+    if (simulator.sessionAccount(request).isEmpty())
+        return authenticationFailed();
     QStringView path(request.path);
     while (path.startsWith(u'/'))
         path = path.mid(1);
@@ -314,8 +323,14 @@ SimAnswer MessageOperations::receiveUpload(ServiceSimulator &simulator, const Re
     if (!simulator.data().account(to))
         return SimAnswer::text(400, "text/plain; charset=utf-8", "unknown receiver");
 
+    // The sender is the session's account: nobody sends in another account's name.
+    const QString session = simulator.sessionAccount(request);
+    if (session.isEmpty())
+        return authenticationFailed();
     Message message;
     message.from = QString::fromUtf8(fields.value("From"));
+    if (message.from != session)
+        return SimAnswer::text(403, "text/plain; charset=utf-8", "the sender is not the session's account");
     message.msgType = fields.value("MsgType").trimmed().toInt();
     if (message.msgType < 1 || message.msgType > 5)
         return SimAnswer::text(400, "text/plain; charset=utf-8", "unknown message type");

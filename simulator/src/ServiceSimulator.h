@@ -61,6 +61,8 @@ public:
     QByteArray startSession(const QString &loginName);
     // Every session ends, as after a server restart.
     void expireSessions();
+    // The account of the request's "ASP.NET_SessionId" cookie; empty without a valid session.
+    QString sessionAccount(const RecordedRequest &request) const;
 
     // Faults for one operation; applied to the next requests of it (times < 0: until cleared).
     void scriptFault(const QString &operation, const SimFault &fault, int times = -1);
@@ -83,7 +85,6 @@ private:
     SimAnswer answerOperation(const RecordedRequest &request) const;
     std::optional<SimFault> takeFault(const QString &operation);
     void applyFault(const SimFault &fault, const RecordedRequest &request, QTcpSocket *socket, bool keepAlive);
-    QString sessionAccount(const RecordedRequest &request) const;
     static void send(QTcpSocket *socket, const SimAnswer &answer, bool keepAlive);
 
     std::unique_ptr<SimHttpServer> m_server;

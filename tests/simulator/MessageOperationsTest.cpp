@@ -166,7 +166,9 @@ void MessageOperationsTest::filesServePicturesAndVoice()
     QVERIFY(voices >= 1);
 
     for (const char *path : {"MessageFiles/unknown.png", "MessageFiles/", "MessageFiles/../messages.json"}) {
-        const TestAnswer missing = client.post(manager.post(QNetworkRequest(simulator.root().resolved(QUrl(QString::fromLatin1(path)))), QByteArray()));
+        QNetworkRequest request(simulator.root().resolved(QUrl(QString::fromLatin1(path))));
+        request.setRawHeader("Cookie", demo);
+        const TestAnswer missing = client.post(manager.post(request, QByteArray()));
         QCOMPARE(missing.status, 404);
     }
 }
@@ -186,12 +188,17 @@ void MessageOperationsTest::upload_data()
         image.save(&buffer, "PNG");
         return bytes;
     }();
-    QTest::newRow("text") << QStringLiteral("dealer") << 3 << QByteArray() << 200;
-    QTest::newRow("picture") << QStringLiteral("dealer") << 4 << png << 200;
-    QTest::newRow("voice") << QStringLiteral("dealer") << 5 << QByteArray("RIFF----WAVEfmt voice") << 200;
-    QTest::newRow("picture without file") << QStringLiteral("dealer") << 4 << QByteArray() << 400;
-    QTest::newRow("unknown receiver") << QStringLiteral("nobody") << 3 << QByteArray() << 400;
-    QTest::newRow("unknown type") << QStringLiteral("dealer") << 9 << QByteArray() << 400;
+    QTest::addColumn<QString>("sender");
+    QTest::addColumn<bool>("withSession");
+    QTest::newRow("text") << QStringLiteral("dealer") << 3 << QByteArray() << 200 << QStringLiteral("demo") << true;
+    QTest::newRow("no session") << QStringLiteral("dealer") << 3 << QByteArray() << 500 << QStringLiteral("demo") << false;
+    QTest::newRow("in another account's name") << QStringLiteral("dealer") << 3 << QByteArray() << 403
+                                                << QStringLiteral("admin") << true;
+    QTest::newRow("picture") << QStringLiteral("dealer") << 4 << png << 200 << QStringLiteral("demo") << true;
+    QTest::newRow("voice") << QStringLiteral("dealer") << 5 << QByteArray("RIFF----WAVEfmt voice") << 200 << QStringLiteral("demo") << true;
+    QTest::newRow("picture without file") << QStringLiteral("dealer") << 4 << QByteArray() << 400 << QStringLiteral("demo") << true;
+    QTest::newRow("unknown receiver") << QStringLiteral("nobody") << 3 << QByteArray() << 400 << QStringLiteral("demo") << true;
+    QTest::newRow("unknown type") << QStringLiteral("dealer") << 9 << QByteArray() << 400 << QStringLiteral("demo") << true;
 }
 
 void MessageOperationsTest::upload()
@@ -200,17 +207,22 @@ void MessageOperationsTest::upload()
     QFETCH(int, type);
     QFETCH(QByteArray, file);
     QFETCH(int, status);
+    QFETCH(QString, sender);
+    QFETCH(bool, withSession);
     ServiceSimulator simulator;
     QVERIFY(simulator.listen());
     TestClient client(simulator);
     const QByteArray dealer = client.login(QStringLiteral("dealer"), QStringLiteral("dealer123"));
+    const QByteArray demo = client.login(QStringLiteral("demo"), QStringLiteral("demo123"));
     popped(client, dealer);
 
     QNetworkAccessManager manager;
     QNetworkRequest request(simulator.root().resolved(QUrl(QStringLiteral("server/PushMessage.ashx"))));
     request.setRawHeader("Content-Type", "multipart/form-data; boundary=a7ck39gko");
+    if (withSession)
+        request.setRawHeader("Cookie", demo);
     const QByteArray context = type == 3 ? QByteArray("Friday, 10:00 \xe2\x9c\x93") : QByteArray("(null)");
-    const TestAnswer answer = client.post(manager.post(request, uploadBody(to, QStringLiteral("demo"), type, context, file)));
+    const TestAnswer answer = client.post(manager.post(request, uploadBody(to, sender, type, context, file)));
     QCOMPARE(answer.status, status);
     if (status != 200) {
         QCOMPARE(MessageOperations::waitingCount(simulator, QStringLiteral("dealer")), 0);
@@ -228,7 +240,10 @@ void MessageOperationsTest::upload()
         QVERIFY(message.value(QLatin1String("Url")).toString().isEmpty());
         return;
     }
-    const TestAnswer fetched = client.post(manager.post(QNetworkRequest(QUrl(message.value(QLatin1String("Url")).toString())), QByteArray()));
+    QNetworkRequest fetch(QUrl(message.value(QLatin1String("Url")).toString()));
+    QCOMPARE(client.post(manager.post(fetch, QByteArray())).status, 500);   // files go to a session only
+    fetch.setRawHeader("Cookie", dealer);
+    const TestAnswer fetched = client.post(manager.post(fetch, QByteArray()));
     QCOMPARE(fetched.status, 200);
     QCOMPARE(fetched.body, file);
 }

@@ -12,9 +12,9 @@ QColor prussianBlueColor()
 
 QColor colorMultipliedByScalar(const QColor &color, double scalar, double minimum)
 {
-    const QColor rgb = color.spec() == QColor::ExtendedRgb ? color : color.toRgb();
+    // getRgbF converts any other colour model itself and keeps extended components.
     float r = 0, g = 0, b = 0, a = 0;
-    rgb.getRgbF(&r, &g, &b, &a);
+    color.getRgbF(&r, &g, &b, &a);
     const auto scaled = [&](float component) { return float(std::max(component * scalar, minimum)); };
     return QColor::fromRgbF(scaled(r), scaled(g), scaled(b), a);
 }

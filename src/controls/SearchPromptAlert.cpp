@@ -1,5 +1,6 @@
 #include "SearchPromptAlert.h"
 
+#include "AlertLabel.h"
 #include "Texts.h"
 #include "TopWindow.h"
 
@@ -20,20 +21,6 @@ constexpr int kFocusDelayMs = 50;
 // The message every prompt shows, as it stands.
 const QString kBlankMessage = QStringLiteral("---blank---");
 
-QLabel *makeLabel(const QString &text, int pixelSize, bool bold, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    label->setFont(font);
-    return label;
-}
-
 QPushButton *makeButton(const QString &text, bool bold, QWidget *parent)
 {
     auto *button = new QPushButton(text, parent);
@@ -50,8 +37,8 @@ QPushButton *makeButton(const QString &text, bool bold, QWidget *parent)
 SearchPromptAlert::SearchPromptAlert(const QString &title, const QString &password, QWidget *parent)
     : QWidget(parent)
     , m_panel(new QWidget(this))
-    , m_title(makeLabel(title, 17, true, m_panel))
-    , m_message(makeLabel(kBlankMessage, 13, false, m_panel))
+    , m_title(makeAlertLabel(title, 17, true, m_panel))
+    , m_message(makeAlertLabel(kBlankMessage, 13, false, m_panel))
     , m_passwordField(new QLineEdit(m_panel))
     , m_cancelButton(makeButton(Texts::text(QStringLiteral("cancel")), true, m_panel))
     , m_searchButton(makeButton(Texts::text(QStringLiteral("search")), false, m_panel))

@@ -1,5 +1,6 @@
 #include "AlertBox.h"
 
+#include "AlertLabel.h"
 #include "TopWindow.h"
 
 #include <QBoxLayout>
@@ -12,15 +13,7 @@ constexpr int kWidth = 270;
 
 QLabel *makeLabel(const QString &text, int pixelSize, bool bold, QWidget *parent)
 {
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    label->setFont(font);
+    QLabel *label = makeAlertLabel(text, pixelSize, bold, parent);
     label->setVisible(!text.isEmpty());
     return label;
 }

@@ -40,11 +40,6 @@ constexpr qreal kLoadMoreCellHeight = 91;
 constexpr int kSwipeDistance = 80;
 constexpr int kSwipeSlack = 40;
 
-QString key(const char *textKey)
-{
-    return Texts::text(QString::fromLatin1(textKey));
-}
-
 } // namespace
 
 DeviceListVC::DeviceListVC(QWidget *parent)
@@ -53,7 +48,7 @@ DeviceListVC::DeviceListVC(QWidget *parent)
     , m_model(new DeviceListModel(this))
     , m_rowDelegate(new DeviceListRowDelegate(this))
 {
-    setTabBarItem(TabBarItem{key("device_list"), 2, Images::image(QStringLiteral("Electric-Vehicle")), {}});
+    setTabBarItem(TabBarItem{Texts::text("device_list"), 2, Images::image(QStringLiteral("Electric-Vehicle")), {}});
 
     m_tableView->setObjectName(QStringLiteral("tableView"));
     m_tableView->setFrameShape(QFrame::NoFrame);
@@ -117,7 +112,7 @@ void DeviceListVC::viewDidLoad()
 
 QString DeviceListVC::plainTitle() const
 {
-    return m_selectType == OpenSimHistory ? key("tel_expenses_list") : key("device_list");
+    return m_selectType == OpenSimHistory ? Texts::text("tel_expenses_list") : Texts::text("device_list");
 }
 
 void DeviceListVC::viewWillAppear(bool animated)
@@ -130,7 +125,7 @@ void DeviceListVC::viewWillAppear(bool animated)
         setTitle(plainTitle());
     if (TabBarController *tabs = tabBarController()) {
         tabs->navigationItem()->setRightBarButtonItem(m_searchItem);
-        tabs->navigationItem()->setTitle(key("device_list"));
+        tabs->navigationItem()->setTitle(Texts::text("device_list"));
     }
 }
 
@@ -184,7 +179,7 @@ void DeviceListVC::applyPage(const std::optional<EasyUIDataGrid<MobileDeviceAndL
         m_isLoadOver = true;
     }
 
-    TipAnimationView::showOn(m_tableView, key("get_device_count").arg(page ? page->total : 0));
+    TipAnimationView::showOn(m_tableView, Texts::text("get_device_count").arg(page ? page->total : 0));
 
     const QString current = Singleton::shared().lastSerialnumber();
     m_model->setCurrentSerialnumber(current);
@@ -204,7 +199,7 @@ void DeviceListVC::failed()
     QMetaObject::invokeMethod(
         this,
         [this] {
-            Helper::showNotify(false, key("bad_netword"), this);
+            Helper::showNotify(false, Texts::text("bad_netword"), this);
             updateLoadMoreRow();
             if (m_pullToRefresh)
                 m_pullToRefresh->endRefresh();
@@ -214,7 +209,7 @@ void DeviceListVC::failed()
 
 void DeviceListVC::updateLoadMoreRow()
 {
-    LoadingCell *cell = Helper::getLoadMoreCell(m_tableView, key("LoadingText"), m_isLoading, m_isLoadOver,
+    LoadingCell *cell = Helper::getLoadMoreCell(m_tableView, Texts::text("LoadingText"), m_isLoading, m_isLoadOver,
                                                 Qt::gray, kLoadMoreCellHeight);
     const QModelIndex last = m_model->index(m_model->loadMoreRow());
     if (m_tableView->indexWidget(last) != cell)
@@ -304,9 +299,9 @@ void DeviceListVC::customPullToRefreshShouldRefresh(CustomPullToRefresh *, int d
 void DeviceListVC::refresh()
 {
     if (m_isSIMBalance)
-        setTitle(key("tel_expenses_list"));
+        setTitle(Texts::text("tel_expenses_list"));
     if (m_isDeviceDetail)
-        setTitle(key("device_list"));
+        setTitle(Texts::text("device_list"));
     m_searchText.reset();
     m_showingSearch = false;
     startOver();
@@ -322,7 +317,7 @@ void DeviceListVC::startOver()
 
 void DeviceListVC::didSearch()
 {
-    auto *prompt = new SearchPromptAlert(key("search_by_device_name"), QString(), this);
+    auto *prompt = new SearchPromptAlert(Texts::text("search_by_device_name"), QString(), this);
     const QPointer<SearchPromptAlert> weakPrompt(prompt);
     const QPointer<DeviceListVC> self(this);
     prompt->setOnCorrectPassword([self, weakPrompt] {
@@ -341,7 +336,7 @@ void DeviceListVC::searchAccepted(const QString &text)
 {
     m_searchText = text;
     m_showingSearch = true;
-    setTitle(key("search_format").arg(text));
+    setTitle(Texts::text("search_format").arg(text));
     startOver();
 }
 
@@ -352,7 +347,7 @@ void DeviceListVC::searchCancelled()
         m_showingSearch = false;
         startOver();
     }
-    setTitle(key("device_list"));
+    setTitle(Texts::text("device_list"));
 }
 
 bool DeviceListVC::eventFilter(QObject *watched, QEvent *event)

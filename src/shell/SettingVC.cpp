@@ -35,11 +35,6 @@ const RowSpec kRows[] = {
     {"about", "about_app.png"},
 };
 
-QString key(const char *textKey)
-{
-    return Texts::text(QString::fromLatin1(textKey));
-}
-
 } // namespace
 
 SettingVC::SettingVC(QWidget *parent)
@@ -73,7 +68,7 @@ AlertBox *SettingVC::clearCachePrompt() const
 
 void SettingVC::viewDidLoad()
 {
-    setTitle(key("app_setting"));
+    setTitle(Texts::text("app_setting"));
     buildRows();
     connect(m_tableView, &GroupedTableView::rowSelected, this, [this](int section, int) { didSelectRow(section); });
     m_swipe = new SwipeRecognizer(this);
@@ -102,7 +97,7 @@ void SettingVC::buildRows()
         QPalette palette = cell->textLabel()->palette();
         palette.setColor(QPalette::WindowText, QColor::fromRgbF(0.22f, 0.22f, 0.22f));
         cell->textLabel()->setPalette(palette);
-        cell->setText(key(kRows[section].textKey));
+        cell->setText(Texts::text(QString::fromLatin1(kRows[section].textKey)));
         cell->setImage(QString::fromLatin1(kRows[section].image));
         if (section == PushMessage) {
             cell->setSelectionEnabled(false);
@@ -136,7 +131,7 @@ void SettingVC::didSelectRow(int section)
     switch (section) {
     case ClearCache: {
         const QPointer<SettingVC> self(this);
-        m_clearCachePrompt = AlertBox::present(key("prompt"), key("sure_clearCache"), key("cancel"), {key("done")},
+        m_clearCachePrompt = AlertBox::present(Texts::text("prompt"), Texts::text("sure_clearCache"), Texts::text("cancel"), {Texts::text("done")},
                                                [self](int index) {
                                                    if (self && index == 1)
                                                        self->clearCache();

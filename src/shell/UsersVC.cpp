@@ -31,11 +31,6 @@ namespace {
 // The load-more row's own height; the list gives it the height of every row.
 constexpr qreal kLoadMoreCellHeight = 60;
 
-QString key(const char *textKey)
-{
-    return Texts::text(QString::fromLatin1(textKey));
-}
-
 } // namespace
 
 UsersVC::UsersVC(QWidget *parent)
@@ -119,7 +114,7 @@ QStringList UsersVC::users() const
 
 void UsersVC::viewDidLoad()
 {
-    setTitle(key("user_list"));
+    setTitle(Texts::text("user_list"));
     m_model->clear();
     m_ptr = new CustomPullToRefresh(m_tableView, this);
 
@@ -168,7 +163,7 @@ void UsersVC::loadUserListFromType(bool, const QString &)
     if (m_model->userCount() == 0) {
         if (!m_hud)
             m_hud = new WaitingOverlay(this);
-        Helper::showHUD(key("loading"), key("right_back_pre_page"), this, m_hud);
+        Helper::showHUD(Texts::text("loading"), Texts::text("right_back_pre_page"), this, m_hud);
         m_hud->hideAfter(std::chrono::milliseconds(kOverlayTimeoutMs));
     }
 
@@ -214,7 +209,7 @@ void UsersVC::pageArrived(const QString &answer)
     } else if (page) {
         m_isLoadOver = true;
     }
-    TipAnimationView::showOn(m_tableView, key("get_user_count").arg(page ? page->total : 0));
+    TipAnimationView::showOn(m_tableView, Texts::text("get_user_count").arg(page ? page->total : 0));
     updateLoadMoreRow();
     if (m_ptr)
         m_ptr->endRefresh();
@@ -224,7 +219,7 @@ void UsersVC::pageFailed()
 {
     hideOverlay();
     m_isLoading = false;
-    Helper::showNotify(false, key("bad_netword"), this);
+    Helper::showNotify(false, Texts::text("bad_netword"), this);
     // The names and isLoadOver stay; the load-more row stops turning.
     updateLoadMoreRow();
     if (m_ptr)
@@ -239,7 +234,7 @@ void UsersVC::hideOverlay()
 
 void UsersVC::updateLoadMoreRow()
 {
-    LoadingCell *cell = Helper::getLoadMoreCell(m_tableView, key("LoadingText"), m_isLoading, m_isLoadOver,
+    LoadingCell *cell = Helper::getLoadMoreCell(m_tableView, Texts::text("LoadingText"), m_isLoading, m_isLoadOver,
                                                 Qt::gray, kLoadMoreCellHeight);
     const QModelIndex last = m_model->index(m_model->loadMoreRow());
     if (m_tableView->indexWidget(last) != cell)
@@ -303,7 +298,7 @@ void UsersVC::segmentValueChanged(int)
 
 void UsersVC::didSearch()
 {
-    auto *prompt = new SearchPromptAlert(key("search_by_user_name"), QString(), this);
+    auto *prompt = new SearchPromptAlert(Texts::text("search_by_user_name"), QString(), this);
     const QPointer<SearchPromptAlert> weakPrompt(prompt);
     const QPointer<UsersVC> self(this);
     prompt->setOnCorrectPassword([self, weakPrompt] {
@@ -317,7 +312,7 @@ void UsersVC::didSearch()
 void UsersVC::searchAccepted(const QString &text)
 {
     m_searchText = text;
-    setTitle(key("search_format1").arg(text));
+    setTitle(Texts::text("search_format1").arg(text));
     startOver();
 }
 

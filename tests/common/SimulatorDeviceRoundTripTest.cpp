@@ -1,8 +1,8 @@
 #include "BannerReaders.h"
+#include "DemoSession.h"
 #include "DeviceListReaders.h"
 #include "DeviceReaders.h"
 #include "FamilyConfigReaders.h"
-#include "ServiceSimulator.h"
 #include "SpeedCameraReaders.h"
 #include "TestRegistry.h"
 #include "TraceReader.h"
@@ -12,10 +12,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocale>
-#include <QNetworkAccessManager>
-#include <QNetworkCookieJar>
-#include <QNetworkReply>
-#include <QSignalSpy>
 #include <QTest>
 
 // The device readers on the simulator's own answers: what the simulator sends is what the screens read,
@@ -24,26 +20,10 @@ class SimulatorDeviceRoundTripTest : public QObject
 {
     Q_OBJECT
 private:
-    ServiceSimulator *m_simulator = nullptr;
-    QNetworkAccessManager *m_manager = nullptr;
-    QByteArray m_cookie;
+    DemoSession m_session;
 
-    QByteArray post(const QString &operation, const QJsonObject &body)
-    {
-        QNetworkRequest request(m_simulator->root().resolved(QUrl(QStringLiteral("Server/Mobileservice.asmx/") + operation)));
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json; charset=utf-8"));
-        if (!m_cookie.isEmpty())
-            request.setRawHeader("Cookie", m_cookie);
-        QNetworkReply *reply = m_manager->post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
-        QSignalSpy finished(reply, &QNetworkReply::finished);
-        if (!reply->isFinished() && !finished.wait(10000))
-            return {};
-        if (operation == QLatin1String("Login"))
-            m_cookie = reply->rawHeader("Set-Cookie").split(';').constFirst();
-        reply->deleteLater();
-        return reply->readAll();
-    }
-    QString text(const QString &operation, const QJsonObject &body) { return QString::fromUtf8(post(operation, body)); }
+    QByteArray post(const QString &operation, const QJsonObject &body) { return m_session.post(operation, body); }
+    QString text(const QString &operation, const QJsonObject &body) { return m_session.text(operation, body); }
 
     static QJsonObject listOpt(const QJsonObject &changes)
     {
@@ -64,23 +44,7 @@ private:
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        m_simulator = new ServiceSimulator(this);
-        QVERIFY(m_simulator->listen());
-        m_manager = new QNetworkAccessManager(this);
-        m_manager->setCookieJar(new QNetworkCookieJar(m_manager));
-        m_cookie.clear();
-        post(QStringLiteral("Login"), {{QStringLiteral("LoginName"), QStringLiteral("demo")},
-                                       {QStringLiteral("PassWord"), QStringLiteral("demo123")},
-                                       {QStringLiteral("Key"), m_simulator->accessKey()}});
-        QVERIFY(m_cookie.startsWith("ASP.NET_SessionId="));
-    }
-    void cleanup()
-    {
-        delete m_manager;
-        delete m_simulator;
-    }
+    void init() { QVERIFY(m_session.start()); }
 
     void deviceLists()
     {
@@ -219,11 +183,11 @@ private Q_SLOTS:
 
         QCOMPARE(post(QStringLiteral("DeleteEDOGData"), {{QStringLiteral("id"), point.dogID}}), QByteArray(R"({"d":true})"));
 
-        m_cookie.clear();   // the banner list needs no session
+        m_session.forgetSession();   // the banner list needs no session
         const auto images = Tool::readRemoteImagesFromJson(text(QStringLiteral("getMobileImage"), {}));
         QVERIFY(images);
         QCOMPARE(images->size(), 3);
-        QVERIFY(images->constFirst().startsWith(m_simulator->root().toString()));
+        QVERIFY(images->constFirst().startsWith(m_session.simulator().root().toString()));
     }
 };
 

@@ -1,29 +1,13 @@
 #include "MessageReaders.h"
 #include "ObdReaders.h"
 #include "ReportReaders.h"
-#include "ServiceSimulator.h"
 #include "SimHistoryReaders.h"
+#include "DemoSession.h"
 #include "TestRegistry.h"
 #include "VehicleModelReaders.h"
 
 #include <QJsonDocument>
-#include <QNetworkAccessManager>
-#include <QNetworkCookie>
-#include <QNetworkCookieJar>
-#include <QNetworkReply>
-#include <QSignalSpy>
 #include <QTest>
-
-namespace {
-// Stores nothing, so the session goes out exactly as the "Cookie" header set here.
-class NoCookieJar : public QNetworkCookieJar
-{
-public:
-    using QNetworkCookieJar::QNetworkCookieJar;
-    QList<QNetworkCookie> cookiesForUrl(const QUrl &) const override { return {}; }
-    bool setCookiesFromUrl(const QList<QNetworkCookie> &, const QUrl &) override { return false; }
-};
-} // namespace
 
 // The readers of the report records on the simulator's own answers: what the service simulator sends must
 // be what the screens can read.
@@ -31,48 +15,13 @@ class SimulatorReportRoundTripTest : public QObject
 {
     Q_OBJECT
 private:
-    ServiceSimulator *m_simulator = nullptr;
-    QNetworkAccessManager *m_manager = nullptr;
-    QByteArray m_cookie;
+    DemoSession m_session;
 
-    QByteArray post(const QString &operation, const QJsonObject &body)
-    {
-        QNetworkRequest request(m_simulator->root().resolved(QUrl(QStringLiteral("Server/Mobileservice.asmx/") + operation)));
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json; charset=utf8"));
-        if (!m_cookie.isEmpty())
-            request.setRawHeader("Cookie", m_cookie);
-        QNetworkReply *reply = m_manager->post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
-        QSignalSpy finished(reply, &QNetworkReply::finished);
-        if (!reply->isFinished() && !finished.wait(10000))
-            return {};
-        if (operation == QLatin1String("Login"))
-            m_cookie = reply->rawHeader("Set-Cookie").split(';').constFirst();
-        reply->deleteLater();
-        return reply->readAll();
-    }
-    QString text(const QString &operation, const QJsonObject &body)
-    {
-        return QString::fromUtf8(post(operation, body));
-    }
+    QByteArray post(const QString &operation, const QJsonObject &body) { return m_session.post(operation, body); }
+    QString text(const QString &operation, const QJsonObject &body) { return m_session.text(operation, body); }
 
 private Q_SLOTS:
-    void init()
-    {
-        m_simulator = new ServiceSimulator(this);
-        QVERIFY(m_simulator->listen());
-        m_manager = new QNetworkAccessManager(this);
-        m_manager->setCookieJar(new NoCookieJar(m_manager));
-        m_cookie.clear();
-        post(QStringLiteral("Login"), {{QStringLiteral("LoginName"), QStringLiteral("demo")},
-                                       {QStringLiteral("PassWord"), QStringLiteral("demo123")},
-                                       {QStringLiteral("Key"), m_simulator->accessKey()}});
-        QVERIFY(m_cookie.startsWith("ASP.NET_SessionId="));
-    }
-    void cleanup()
-    {
-        delete m_manager;
-        delete m_simulator;
-    }
+    void init() { QVERIFY(m_session.start()); }
 
     void alarmsAndObdReports()
     {

@@ -58,7 +58,7 @@ private Q_SLOTS:
 
         // A grey is kept as red, green and blue alike.
         view.setAnnotationColor(QColor::fromHsvF(0.0f, 0.0f, 0.5f, 1.0f));
-        QCOMPARE(view.annotationColor().spec(), QColor::Rgb);
+        QCOMPARE(view.annotationColor(), view.annotationColor().toRgb());   // kept in the RGB model
         QVERIFY(std::abs(view.annotationColor().redF() - 0.5) < 1e-3);
         QCOMPARE(view.annotationColor().redF(), view.annotationColor().blueF());
         // Off the map nothing is drawn yet.

@@ -9,9 +9,21 @@
 // One finished exchange with the service, handed to the request's callbacks.
 struct ServiceCall
 {
+    // Why an exchange failed; None for one that succeeded.
+    enum class Failure {
+        None,
+        Transport,    // no answer: refused, dropped, cut off
+        Deadline,     // the total deadline ran out, however slowly bytes came
+        Status,       // an HTTP status outside 200-299
+        Unreadable,   // a 2xx answer that is not what the request reads
+        TooLarge,     // the answer grew past the request's size cap
+        Refused,      // a device command answered with "d" false
+    };
+
     QUrl url;
     int status = 0;                                   // HTTP status, 0 without an answer
     QNetworkReply::NetworkError error = QNetworkReply::NoError;
+    Failure failure = Failure::None;
     QString errorText;
     QByteArray responseBytes;
     QString responseText;                             // decoded with the answer's charset, else UTF-8

@@ -3,23 +3,18 @@
 #include "AppConfig.h"
 #include "RequestBody.h"
 
+#include "NoCookieJar.h"
+
 #include <QLoggingCategory>
-#include <QNetworkCookie>
-#include <QNetworkCookieJar>
 #include <QNetworkReply>
+#include <QTimer>
 
 Q_LOGGING_CATEGORY(lcService, "vg.service", QtWarningMsg)
 
 namespace {
 
-// The session lives in the "Cookie" header the callers set; Qt's jar must neither keep nor add cookies.
-class NoCookieJar : public QNetworkCookieJar
-{
-public:
-    using QNetworkCookieJar::QNetworkCookieJar;
-    QList<QNetworkCookie> cookiesForUrl(const QUrl &) const override { return {}; }
-    bool setCookiesFromUrl(const QList<QNetworkCookie> &, const QUrl &) override { return false; }
-};
+// Why a reply was aborted, kept on the reply until it finishes.
+constexpr char kAbortReason[] = "vgAbortReason";
 
 bool isSessionHeader(const QByteArray &name)
 {
@@ -116,8 +111,21 @@ bool ServiceClient::sameOriginAsService(const QUrl &url) const
 QNetworkRequest ServiceClient::buildRequest(const QString &url, const std::optional<QJsonObject> &parameters,
                                             QByteArray *body) const
 {
-    QNetworkRequest request{QUrl(url)};
-    const bool sessionAllowed = sameOriginAsService(request.url());
+    Request request;
+    request.url = url;
+    request.parameters = parameters;
+    return buildRequest(request, body);
+}
+
+bool ServiceClient::isTrace(const QUrl &url) const
+{
+    return operationName(url) == QLatin1String("GetDeviceTraceDataStr");
+}
+
+QNetworkRequest ServiceClient::buildRequest(const Request &spec, QByteArray *body) const
+{
+    QNetworkRequest request{QUrl(spec.url)};
+    const bool sessionAllowed = spec.sessionHeaders && sameOriginAsService(request.url());
     for (const auto &[name, value] : m_headers) {
         if (isSessionHeader(name) && !sessionAllowed)
             continue;
@@ -125,26 +133,30 @@ QNetworkRequest ServiceClient::buildRequest(const QString &url, const std::optio
         QByteArray bytes = value.toUtf8();
         request.setRawHeader(name, bytes.isNull() ? QByteArray("") : bytes);
     }
-    request.setRawHeader("Content-Type", "application/json; charset=utf8");
     body->clear();
-    if (parameters) {
-        switch (m_bodyEncoding) {
+    if (spec.rawBody) {
+        request.setRawHeader("Content-Type", spec.rawContentType);
+        *body = *spec.rawBody;
+    } else if (spec.method == Request::Post) {
+        request.setRawHeader("Content-Type", "application/json; charset=utf8");
+    }
+    if (spec.parameters && !spec.rawBody) {
+        switch (spec.bodyEncoding.value_or(m_bodyEncoding)) {
         case Json:
             request.setRawHeader("Content-Type", "application/json; charset=utf-8");
-            *body = RequestBody::json(*parameters);
+            *body = RequestBody::json(*spec.parameters);
             break;
         case Form:
             request.setRawHeader("Content-Type", "application/x-www-form-urlencoded; charset=utf-8");
-            *body = RequestBody::form(*parameters);
+            *body = RequestBody::form(*spec.parameters);
             break;
         case PropertyList:
             request.setRawHeader("Content-Type", "application/x-plist; charset=utf-8");
-            *body = RequestBody::propertyList(*parameters);
+            *body = RequestBody::propertyList(*spec.parameters);
             break;
         }
     }
-    const bool trace = operationName(request.url()) == QLatin1String("GetDeviceTraceDataStr");
-    request.setTransferTimeout(trace ? m_traceTransferTimeoutMs : m_transferTimeoutMs);
+    request.setTransferTimeout(isTrace(request.url()) ? m_traceTransferTimeoutMs : m_transferTimeoutMs);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     return request;
 }
@@ -152,15 +164,50 @@ QNetworkRequest ServiceClient::buildRequest(const QString &url, const std::optio
 void ServiceClient::postURL(const QString &url, const std::optional<QJsonObject> &parameters, QObject *context,
                             Success success, Failure failure)
 {
+    Request request;
+    request.url = url;
+    request.parameters = parameters;
+    send(request, context, std::move(success), std::move(failure));
+}
+
+void ServiceClient::send(const Request &spec, QObject *context, Success success, Failure failure)
+{
     QByteArray body;
-    const QNetworkRequest request = buildRequest(url, parameters, &body);
-    qCDebug(lcService) << "post" << operationName(request.url());
-    QNetworkReply *reply = m_manager.post(request, body);
+    const QNetworkRequest request = buildRequest(spec, &body);
+    qCDebug(lcService) << (spec.method == Request::Get ? "get" : "post") << operationName(request.url());
+    QNetworkReply *reply = spec.method == Request::Get ? m_manager.get(request) : m_manager.post(request, body);
+    guard(reply, spec, request.url());
     const QPointer<QObject> guard(context);
     connect(reply, &QNetworkReply::finished, this,
             [this, reply, guard, success = std::move(success), failure = std::move(failure)] {
                 finish(reply, guard, success, failure);
             });
+}
+
+// The inactivity time-out alone lets a trickle run for ever, and readAll() alone lets an endless answer
+// fill the memory: a total deadline and a size cap checked while the answer arrives abort both.
+void ServiceClient::guard(QNetworkReply *reply, const Request &spec, const QUrl &url)
+{
+    const bool trace = isTrace(url);
+    const int deadlineMs = spec.deadlineMs > 0 ? spec.deadlineMs : trace ? m_traceTransferTimeoutMs : m_transferTimeoutMs;
+    const qint64 maxBytes = spec.maxBytes > 0 ? spec.maxBytes : trace ? kMaxTraceAnswerBytes : kMaxAnswerBytes;
+
+    auto *deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    connect(deadline, &QTimer::timeout, reply, [reply] {
+        reply->setProperty(kAbortReason, int(ServiceCall::Failure::Deadline));
+        reply->abort();
+    });
+    deadline->start(deadlineMs);
+
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply, maxBytes](qint64 received, qint64 total) {
+        if (received <= maxBytes && total <= maxBytes)
+            return;
+        if (reply->property(kAbortReason).isValid())
+            return;
+        reply->setProperty(kAbortReason, int(ServiceCall::Failure::TooLarge));
+        reply->abort();
+    });
 }
 
 void ServiceClient::finish(QNetworkReply *reply, const QPointer<QObject> &context, const Success &success,
@@ -172,14 +219,29 @@ void ServiceClient::finish(QNetworkReply *reply, const QPointer<QObject> &contex
     call.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     call.error = reply->error();
     call.responseHeaders = reply->rawHeaderPairs();
-    if (reply->isOpen())
-        call.responseBytes = reply->readAll();
-    call.responseText = ServiceCall::decodeBody(call.responseBytes, reply->rawHeader("Content-Type"));
-
-    // A 2xx status with a broken transfer (cut off, timed out) is still a failure.
-    const bool ok = call.status >= 200 && call.status <= 299 && call.error == QNetworkReply::NoError;
-    if (!ok)
-        call.errorText = call.status ? QStringLiteral("HTTP status %1").arg(call.status) : reply->errorString();
+    const QVariant abortReason = reply->property(kAbortReason);
+    if (abortReason.isValid()) {
+        call.failure = ServiceCall::Failure(abortReason.toInt());
+        call.errorText = call.failure == ServiceCall::Failure::Deadline ? QStringLiteral("no answer in time")
+                                                                         : QStringLiteral("answer too large");
+    } else {
+        if (reply->isOpen())
+            call.responseBytes = reply->readAll();
+        call.responseText = ServiceCall::decodeBody(call.responseBytes, reply->rawHeader("Content-Type"));
+        // A 2xx status with a broken transfer (cut off, timed out) is still a failure.
+        if (call.status && (call.status < 200 || call.status > 299)) {
+            call.failure = ServiceCall::Failure::Status;
+            call.errorText = QStringLiteral("HTTP status %1").arg(call.status);
+        } else if (call.error == QNetworkReply::OperationCanceledError || call.error == QNetworkReply::TimeoutError) {
+            // Nothing else cancels a reply: the inactivity time-out ran out.
+            call.failure = ServiceCall::Failure::Deadline;
+            call.errorText = reply->errorString();
+        } else if (call.error != QNetworkReply::NoError || !call.status) {
+            call.failure = ServiceCall::Failure::Transport;
+            call.errorText = reply->errorString();
+        }
+    }
+    const bool ok = call.failure == ServiceCall::Failure::None;
     qCDebug(lcService) << "answer" << operationName(call.url) << call.status << (ok ? "ok" : "failed");
 
     if (!context)

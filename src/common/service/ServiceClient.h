@@ -23,6 +23,26 @@ public:
 
     static constexpr int kTransferTimeoutMs = 30'000;
     static constexpr int kTraceTransferTimeoutMs = 300'000;
+    // Size caps of an answer, checked while it arrives.
+    static constexpr qint64 kMaxAnswerBytes = 64LL << 20;
+    // A trace of 1,000,000 entries takes up to about 130 MB.
+    static constexpr qint64 kMaxTraceAnswerBytes = 256LL << 20;
+
+    // One request as the client sends it. Unset limits take the client's defaults for the address.
+    struct Request
+    {
+        enum Method { Post, Get };
+
+        QString url;
+        Method method = Post;
+        std::optional<QJsonObject> parameters;
+        std::optional<int> bodyEncoding;          // none: the client's
+        std::optional<QByteArray> rawBody;        // sent as it is, with rawContentType
+        QByteArray rawContentType;
+        bool sessionHeaders = true;               // false: no "Cookie" or "Set-Cookie" at all
+        qint64 maxBytes = 0;
+        int deadlineMs = 0;
+    };
 
     static ServiceClient &sharedClient();
 
@@ -42,16 +62,19 @@ public:
     void setServiceRoot(const QString &root);
     QString serviceRoot() const;
 
-    // Time-outs of a transfer; tests shorten them.
+    // Time-outs of a transfer; tests shorten them. Each is the inactivity time-out and the total deadline.
     void setTransferTimeouts(int normalMs, int traceMs);
 
     // Builds the request as sent (address, headers, body); exposed for tests.
     QNetworkRequest buildRequest(const QString &url, const std::optional<QJsonObject> &parameters,
                                  QByteArray *body) const;
+    QNetworkRequest buildRequest(const Request &request, QByteArray *body) const;
 
     // Queues a POST and returns at once. The callbacks run on the main thread unless context is gone by then.
     void postURL(const QString &url, const std::optional<QJsonObject> &parameters, QObject *context,
                  Success success, Failure failure);
+    // Queues any request. A failure's ServiceCall says which kind it was.
+    void send(const Request &request, QObject *context, Success success, Failure failure);
 
     // The service root followed by path, joined as text ("/Server/..." keeps both slashes).
     QString operationURL(const QString &path) const;
@@ -60,6 +83,8 @@ public:
 
 private:
     bool sameOriginAsService(const QUrl &url) const;
+    bool isTrace(const QUrl &url) const;
+    void guard(QNetworkReply *reply, const Request &request, const QUrl &url);
     void finish(QNetworkReply *reply, const QPointer<QObject> &context, const Success &success,
                 const Failure &failure);
 

@@ -8,12 +8,11 @@
 #include "HelperViews.h"
 #include "LoginVC.h"
 #include "MessageReaders.h"
-#include "NetworkActivity.h"
 #include "NotificationCenter.h"
 #include "PushService.h"
 #include "Reachability.h"
 #include "RootWindow.h"
-#include "ServiceClient.h"
+#include "ServiceRequest.h"
 #include "SettingsKeys.h"
 #include "SettingsStore.h"
 #include "ShellLogging.h"
@@ -158,18 +157,17 @@ void AppDelegate::applicationDidReceiveRemoteNotification(QCoreApplication *, co
 
 void AppDelegate::loadQueryMessage()
 {
-    NetworkActivity::shared().begin();
-    ServiceClient &client = ServiceClient::sharedClient();
-    client.setBodyEncoding(ServiceClient::Json);
-    client.postURL(
-        client.operationURL(QStringLiteral("Server/Mobileservice.asmx/PopManyQueryMessage")), std::nullopt, this,
-        [this](const ServiceCall &call, const QByteArray &) {
-            NetworkActivity::shared().end();
-            storeMessages(call.responseText);
-        },
-        [this](const ServiceCall &, const QString &error) {
-            NetworkActivity::shared().end();
-            qCWarning(lcShell).noquote() << QStringLiteral("QueryMessage%1").arg(error);
+    // Every push fetches: no answer is dropped as stale.
+    ServiceRequest::operation(QStringLiteral("PopManyQueryMessage"))
+        .session(ServiceRequest::Session::Current)
+        .showsActivity()
+        .keepsStale()
+        .fetch(this, [this](const ServiceCall &call) {
+            if (call.failure == ServiceCall::Failure::None) {
+                storeMessages(call.responseText);
+                return;
+            }
+            qCWarning(lcShell).noquote() << QStringLiteral("QueryMessage%1").arg(call.errorText);
             Q_EMIT queryMessageFinished(-1);
         });
 }

@@ -1,10 +1,9 @@
 #include "DeviceTokenUpload.h"
 
-#include "ActivityToken.h"
 #include "DeviceScreensLogging.h"
 #include "HelperSettings.h"
 #include "ServiceClient.h"
-#include "SessionCookie.h"
+#include "ServiceRequest.h"
 
 #include <QJsonObject>
 
@@ -22,18 +21,15 @@ void uploadDeviceToken(const std::optional<QString> &token)
 {
     const QJsonObject parameters{{QStringLiteral("Token"), tokenText(token)}};
     qCDebug(lcHome) << "token upload" << parameters;
-    auto activity = ActivityToken::begin();
-    ServiceClient &client = ServiceClient::sharedClient();
-    SessionCookie::applyStored(client);
-    client.postURL(
-        client.operationURL(QStringLiteral("/Server/Mobileservice.asmx/SaveAppleToken")), parameters, &client,
-        [activity](const ServiceCall &, const QByteArray &) {
-            activity->end();
-            qCDebug(lcHome) << "success";
-        },
-        [activity](const ServiceCall &, const QString &error) {
-            activity->end();
-            qCWarning(lcHome).noquote() << QStringLiteral("Error:%1").arg(error);
+    // The upload outlives the screen that started it.
+    ServiceRequest::operation(QStringLiteral("SaveAppleToken"), parameters)
+        .showsActivity()
+        .keepsStale()
+        .fetch(&ServiceClient::sharedClient(), [](const ServiceCall &call) {
+            if (call.failure == ServiceCall::Failure::None)
+                qCDebug(lcHome) << "success";
+            else
+                qCWarning(lcHome).noquote() << QStringLiteral("Error:%1").arg(call.errorText);
         });
 }
 

@@ -11,8 +11,8 @@
 #include "Images.h"
 #include "MainInterface.h"
 #include "NavViewController.h"
-#include "NetworkActivity.h"
 #include "ServiceClient.h"
+#include "ServiceRequest.h"
 #include "SessionCookie.h"
 #include "SettingsKeys.h"
 #include "ShellLogging.h"
@@ -279,15 +279,15 @@ void LoginVC::clickLogin()
     const QJsonObject parameters{{QStringLiteral("LoginName"), loginName},
                                  {QStringLiteral("PassWord"), password},
                                  {QStringLiteral("Key"), AppConfig::runtime().accessKey}};
-    ServiceClient &client = ServiceClient::sharedClient();
-    client.setBodyEncoding(ServiceClient::Json);
-    NetworkActivity::shared().begin();
-    client.postURL(
-        client.operationURL(QStringLiteral("Server/Mobileservice.asmx/Login")), parameters, this,
-        [this, loginName, password](const ServiceCall &call, const QByteArray &) {
-            loginAnswered(call, loginName, password);
-        },
-        [this](const ServiceCall &, const QString &error) { loginFailed(error); });
+    ServiceRequest::operation(QStringLiteral("Login"), parameters)
+        .session(ServiceRequest::Session::Current)
+        .showsActivity()
+        .fetch(this, [this, loginName, password](const ServiceCall &call) {
+            if (call.failure == ServiceCall::Failure::None)
+                loginAnswered(call, loginName, password);
+            else
+                loginFailed(call.errorText);
+        });
 }
 
 void LoginVC::endWaiting()
@@ -298,7 +298,6 @@ void LoginVC::endWaiting()
         connect(hud, &WaitingOverlay::wasHidden, hud, &QObject::deleteLater);
         hud->hideAnimated(true);
     }
-    NetworkActivity::shared().end();
 }
 
 void LoginVC::loginAnswered(const ServiceCall &call, const QString &loginName, const QString &password)

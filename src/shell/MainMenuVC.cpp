@@ -1,6 +1,5 @@
 #include "MainMenuVC.h"
 
-#include "ActivityToken.h"
 #include "BannerReaders.h"
 #include "CurrentDevicePanel.h"
 #include "DBManager.h"
@@ -17,8 +16,7 @@
 #include "RootWindow.h"
 #include "Scrollboard.h"
 #include "ScreenFactory.h"
-#include "ServiceClient.h"
-#include "SessionCookie.h"
+#include "ServiceRequest.h"
 #include "SimBalance.h"
 #include "SimHistoryReaders.h"
 #include "Singleton.h"
@@ -32,6 +30,8 @@
 #include <QPushButton>
 
 namespace {
+
+const QString kSimHistoryOperation = QStringLiteral("SearchEUnicomHistory");
 
 // The entries in grid order: text key, picture, and the action of the entry.
 struct Entry
@@ -168,32 +168,24 @@ void MainMenuVC::viewWillAppear(bool animated)
 
 void MainMenuVC::loadCurrentDevice(const std::optional<QString> &serialNumber)
 {
-    auto activity = ActivityToken::begin();
-    ServiceClient &client = ServiceClient::sharedClient();
-    SessionCookie::applyStored(client);
-    const quint64 request = ++m_deviceRequest;
     // A device chosen elsewhere (the device list) while this request runs stays the current one.
     const QString currentWhenAsked = Singleton::shared().lastSerialnumber();
     const QJsonObject parameters = DeviceListQuery::parameters(
         1, 1, serialNumber ? QJsonValue(*serialNumber) : QJsonValue(QJsonValue::Null), QJsonValue(QJsonValue::Null));
-    client.postURL(
-        DeviceListQuery::operationURL(false), parameters, this,
-        [this, activity, request, currentWhenAsked](const ServiceCall &call, const QByteArray &) {
-            activity->end();
-            if (request != m_deviceRequest || Singleton::shared().lastSerialnumber() != currentWhenAsked)
+    ServiceRequest::operation(DeviceListQuery::operation(false), parameters)
+        .showsActivity()
+        .read(this, &Tool::readDeviceListFromJson, [this, currentWhenAsked](const auto &result) {
+            if (!result.ok()) {
+                qCDebug(lcHome) << "current device not loaded:" << result.call.errorText;
                 return;
-            const auto page = Tool::readDeviceListFromJson(call.responseText);
-            if (!page || page->rows.isEmpty())
+            }
+            if (Singleton::shared().lastSerialnumber() != currentWhenAsked || result.value->rows.isEmpty())
                 return;
-            const MobileDeviceAndLocation &row = page->rows.constFirst();
+            const MobileDeviceAndLocation &row = result.value->rows.constFirst();
             Singleton::shared().setLastSerialnumber(ValueKinds::display(row.Serialnumber));
             if (!DBManager::saveOrUpdataMobileDeviceDB(row))
                 qCWarning(lcHome) << "the current device could not be stored";
             displayInfo(row);
-        },
-        [activity](const ServiceCall &, const QString &error) {
-            activity->end();
-            qCDebug(lcHome) << "current device not loaded:" << error;
         });
 }
 
@@ -203,7 +195,7 @@ void MainMenuVC::displayInfo(const MobileDeviceAndLocation &row)
     if (Helper::isNOTStringNullOrWhitespace(row.telPhoneNum)) {
         loadMobileCartHistory(ValueKinds::display(row.telPhoneNum));
     } else {
-        ++m_simRequest;   // an answer still under way was about another card
+        ServiceRequest::invalidate(this, kSimHistoryOperation);   // an answer still under way was about another card
         simBalanceLabel()->setText(SimBalance::noNumberText());
     }
     deviceNameLabel()->setText(Texts::text(QStringLiteral("device_format")).arg(ValueKinds::display(row.DeviceName)));
@@ -223,42 +215,28 @@ void MainMenuVC::loadMobileCartHistory(const QString &phoneNumber)
                                               {QStringLiteral("RepId"), opt.repID},
                                               {QStringLiteral("PageIndex"), opt.pageIndex},
                                               {QStringLiteral("PageSize"), opt.pageSize}}}};
-    auto activity = ActivityToken::begin();
-    ServiceClient &client = ServiceClient::sharedClient();
-    SessionCookie::applyStored(client);
-    const quint64 request = ++m_simRequest;
-    client.postURL(
-        client.operationURL(QStringLiteral("/Server/Mobileservice.asmx/SearchEUnicomHistory")), parameters, this,
-        [this, activity, request](const ServiceCall &call, const QByteArray &) {
-            activity->end();
-            if (request != m_simRequest)
-                return;
-            simBalanceLabel()->setText(SimBalance::text(Tool::readMobileCartHistoryFromJson(call.responseText)));
-        },
-        [activity](const ServiceCall &, const QString &error) {
-            activity->end();
-            qCWarning(lcHome).noquote() << QStringLiteral("failure%1").arg(error);
-        });
+    ServiceRequest::operation(kSimHistoryOperation, parameters).showsActivity().fetch(this, [this](const ServiceCall &call) {
+        if (call.failure != ServiceCall::Failure::None) {
+            qCWarning(lcHome).noquote() << QStringLiteral("failure%1").arg(call.errorText);
+            return;
+        }
+        simBalanceLabel()->setText(SimBalance::text(Tool::readMobileCartHistoryFromJson(call.responseText)));
+    });
 }
 
 void MainMenuVC::loadRemoteBoards()
 {
-    auto activity = ActivityToken::begin();
-    ServiceClient &client = ServiceClient::sharedClient();
-    const quint64 request = ++m_boardRequest;
-    client.postURL(
-        client.operationURL(QStringLiteral("Server/Mobileservice.asmx/getMobileImage")), std::nullopt, this,
-        [this, activity, request](const ServiceCall &call, const QByteArray &) {
-            activity->end();
-            if (request != m_boardRequest)
+    ServiceRequest::operation(QStringLiteral("getMobileImage"))
+        .session(ServiceRequest::Session::Current)
+        .showsActivity()
+        .fetch(this, [this](const ServiceCall &call) {
+            if (call.failure != ServiceCall::Failure::None) {
+                qCWarning(lcHome).noquote() << QStringLiteral("error:%1").arg(call.errorText);
                 return;
+            }
             const std::optional<QStringList> images = Tool::readRemoteImagesFromJson(call.responseText);
             if (images && !images->isEmpty() && m_topBoard)
                 m_topBoard->setOnlyImgs(*images);
-        },
-        [activity](const ServiceCall &, const QString &error) {
-            activity->end();
-            qCWarning(lcHome).noquote() << QStringLiteral("error:%1").arg(error);
         });
 }
 

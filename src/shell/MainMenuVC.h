@@ -89,7 +89,4 @@ private:
     QHash<QString, HomePageButton *> m_entries;
     std::optional<MobileDeviceAndLocation> m_currentDevice;
     // Generations of the requests under way: an answer older than the newest of its kind is dropped.
-    quint64 m_deviceRequest = 0;
-    quint64 m_simRequest = 0;
-    quint64 m_boardRequest = 0;
 };

@@ -2,13 +2,11 @@
 
 #include "AccountReaders.h"
 #include "AccountScreensLogging.h"
-#include "ActivityToken.h"
 #include "GroupedTableView.h"
 #include "HelperSettings.h"
 #include "HelperViews.h"
 #include "NavigationController.h"
-#include "ServiceClient.h"
-#include "SessionCookie.h"
+#include "ServiceRequest.h"
 #include "SwipeRecognizer.h"
 #include "TableRowView.h"
 #include "Texts.h"
@@ -160,23 +158,17 @@ void UserInfoVC::loadUserInfo()
                     m_hud);
     m_hud->hideAfter(std::chrono::milliseconds(kOverlayTimeoutMs));
 
-    ServiceClient &client = ServiceClient::sharedClient();
-    SessionCookie::applyStored(client);
-    auto activity = ActivityToken::begin();
-    client.postURL(
-        client.operationURL(QStringLiteral("Server/Mobileservice.asmx/GetUserInfo")),
-        QJsonObject{{QStringLiteral("LoginName"), m_loginName}}, this,
-        [this, activity](const ServiceCall &call, const QByteArray &) {
-            activity->end();
+    ServiceRequest::operation(QStringLiteral("GetUserInfo"), QJsonObject{{QStringLiteral("LoginName"), m_loginName}})
+        .showsActivity()
+        .fetch(this, [this](const ServiceCall &call) {
             m_hud->hideAnimated(true);
+            if (call.failure != ServiceCall::Failure::None) {
+                qCDebug(lcAccounts) << "account details failed:" << call.errorText;
+                Helper::showNotify(false, Texts::text(QStringLiteral("bad_netword")), this);
+                return;
+            }
             m_userInfoResult = Tool::readUserInfoFromJson(call.responseText);
             reloadData();
-        },
-        [this, activity](const ServiceCall &, const QString &error) {
-            activity->end();
-            qCDebug(lcAccounts) << "account details failed:" << error;
-            m_hud->hideAnimated(true);
-            Helper::showNotify(false, Texts::text(QStringLiteral("bad_netword")), this);
         });
 }
 

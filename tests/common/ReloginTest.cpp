@@ -86,7 +86,8 @@ private Q_SLOTS:
                               {QStringLiteral("PassWord"), QStringLiteral("demo123")},
                               {QStringLiteral("Key"), QString::fromLatin1(ServiceSimulator::kDefaultAccessKey)}}));
         QVERIFY(request.header("Content-Type").startsWith("application/json"));
-        QCOMPARE(client().bodyEncoding(), int(ServiceClient::Json));
+        // The request chose JSON for itself; the shared client's setting is untouched.
+        QCOMPARE(client().bodyEncoding(), int(ServiceClient::Form));
 
         const std::optional<QString> cookie = Helper::readSettingsByKey(SettingsKeys::kCookie);
         QVERIFY(cookie && cookie->startsWith(QLatin1String("ASP.NET_SessionId=")) && *cookie != kOldCookie);

@@ -1,7 +1,7 @@
 #include "DeviceListQuery.h"
 
 #include "HelperSettings.h"
-#include "ServiceClient.h"
+#include "ServiceRequest.h"
 #include "SettingsKeys.h"
 
 namespace DeviceListQuery {
@@ -21,11 +21,14 @@ QJsonObject parameters(int pageIndex, int pageSize, const QJsonValue &serialnumb
     return QJsonObject{{QStringLiteral("Opt"), opt}};
 }
 
+QString operation(bool obdOnly)
+{
+    return obdOnly ? QStringLiteral("GetODBDeviceList") : QStringLiteral("GetDeviceList");
+}
+
 QString operationURL(bool obdOnly)
 {
-    const QString path = obdOnly ? QStringLiteral("Server/Mobileservice.asmx/GetODBDeviceList")
-                                 : QStringLiteral("Server/Mobileservice.asmx/GetDeviceList");
-    return ServiceClient::sharedClient().operationURL(path);
+    return ServiceRequest::operationURL(operation(obdOnly));
 }
 
 } // namespace DeviceListQuery

@@ -20,6 +20,8 @@ inline int nextPageIndex(qsizetype rowsHeld, int pageSize = kPageSize)
 // serialnumber and deviceName go out as given (null filters nothing).
 QJsonObject parameters(int pageIndex, int pageSize, const QJsonValue &serialnumber, const QJsonValue &deviceName);
 
+// The list operation: every device, or the OBD devices only.
+QString operation(bool obdOnly);
 // The address of the list operation below the service root.
 QString operationURL(bool obdOnly);
 

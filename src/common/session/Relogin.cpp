@@ -5,6 +5,7 @@
 #include "HelperSettings.h"
 #include "NotificationCenter.h"
 #include "ServiceClient.h"
+#include "ServiceRequest.h"
 #include "SessionCookie.h"
 #include "SettingsKeys.h"
 
@@ -28,18 +29,19 @@ bool Relogin::start()
     const QJsonObject parameters{{QStringLiteral("LoginName"), *loginName},
                                  {QStringLiteral("PassWord"), *password},
                                  {QStringLiteral("Key"), AppConfig::runtime().accessKey}};
-    ServiceClient &client = ServiceClient::sharedClient();
-    client.setBodyEncoding(ServiceClient::Json);
     const quint64 generation = m_loginGeneration;
     const quint64 sequence = ++m_sentCount;
-    client.postURL(
-        client.operationURL(QStringLiteral("Server/Mobileservice.asmx/Login")), parameters, this,
-        [this, generation, sequence, name = *loginName](const ServiceCall &call, const QByteArray &) {
+    // Its own sequence rule decides which answer applies, so no answer is dropped as stale here.
+    ServiceRequest::operation(QStringLiteral("Login"), parameters)
+        .session(ServiceRequest::Session::Current)
+        .keepsStale()
+        .fetch(this, [this, generation, sequence, name = *loginName](const ServiceCall &call) {
+            if (call.failure != ServiceCall::Failure::None) {
+                qCWarning(lcRelogin).noquote() << QStringLiteral("error:%1").arg(call.errorText);
+                Q_EMIT finished(false);
+                return;
+            }
             answered(call, generation, sequence, name);
-        },
-        [this](const ServiceCall &, const QString &error) {
-            qCWarning(lcRelogin).noquote() << QStringLiteral("error:%1").arg(error);
-            Q_EMIT finished(false);
         });
     return true;
 }

@@ -1,0 +1,250 @@
+#include "ServiceAnswer.h"
+#include "ServiceClient.h"
+#include "ServiceRequest.h"
+#include "ServiceSimulator.h"
+#include "TestRegistry.h"
+
+#include <QJsonObject>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+using Failure = ServiceCall::Failure;
+
+// "d" as a number; anything else is unreadable.
+std::optional<int> readNumber(const QString &text)
+{
+    const QJsonValue d = ServiceAnswer::d(text);
+    if (!d.isDouble())
+        return std::nullopt;
+    return d.toInt();
+}
+
+struct ReadOutcome
+{
+    int calls = 0;
+    std::optional<int> value;
+    Failure failure = Failure::None;
+};
+
+} // namespace
+
+class ServiceRequestTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ServiceSimulator> m_sim;
+    std::unique_ptr<ServiceClient> m_client;
+    int m_answer = 0;
+
+    ServiceRequest probe(const QString &operation = QStringLiteral("Probe"))
+    {
+        return ServiceRequest::operation(operation, QJsonObject{{QStringLiteral("n"), 1}})
+            .session(ServiceRequest::Session::Current)
+            .via(*m_client);
+    }
+
+    void read(ServiceRequest request, QObject *context, const std::shared_ptr<ReadOutcome> &outcome)
+    {
+        request.read(context, &readNumber, [outcome](const ServiceRequest::Result<int> &result) {
+            ++outcome->calls;
+            outcome->value = result.value;
+            outcome->failure = result.failure();
+        });
+    }
+
+    ReadOutcome readNow(ServiceRequest request)
+    {
+        auto outcome = std::make_shared<ReadOutcome>();
+        read(std::move(request), this, outcome);
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(outcome->calls == 1, 10000); }();
+        return *outcome;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_sim = std::make_unique<ServiceSimulator>();
+        QVERIFY(m_sim->listen());
+        m_answer = 7;
+        m_sim->addOperation(QStringLiteral("Probe"), [this](const auto &) { return QJsonValue(m_answer++); }, true);
+        m_client = std::make_unique<ServiceClient>();
+        m_client->setServiceRoot(m_sim->root().toString());
+    }
+    void cleanup()
+    {
+        m_client.reset();
+        m_sim.reset();
+    }
+
+    void readOutcome_data()
+    {
+        QTest::addColumn<std::optional<SimFault>>("fault");
+        QTest::addColumn<int>("deadlineMs");
+        QTest::addColumn<int>("failure");
+        QTest::addColumn<int>("value");
+
+        const int none = int(Failure::None);
+        QTest::newRow("result") << std::optional<SimFault>() << 0 << none << 7;
+        QTest::newRow("500") << std::optional(SimFault::status(500)) << 0 << int(Failure::Status) << 0;
+        QTest::newRow("HTML 200") << std::optional(SimFault::html()) << 0 << int(Failure::Unreadable) << 0;
+        QTest::newRow("d null") << std::optional(SimFault::nullD()) << 0 << int(Failure::Unreadable) << 0;
+        QTest::newRow("not JSON") << std::optional(SimFault::nonJson()) << 0 << int(Failure::Unreadable) << 0;
+        QTest::newRow("dropped") << std::optional(SimFault::drop()) << 0 << int(Failure::Transport) << 0;
+        QTest::newRow("no answer") << std::optional(SimFault::noAnswer()) << 300 << int(Failure::Deadline) << 0;
+        QTest::newRow("late answer") << std::optional(SimFault::delay(2000)) << 300 << int(Failure::Deadline) << 0;
+    }
+
+    void readOutcome()
+    {
+        QFETCH(std::optional<SimFault>, fault);
+        QFETCH(int, deadlineMs);
+        QFETCH(int, failure);
+        QFETCH(int, value);
+        if (fault)
+            m_sim->scriptFault(QStringLiteral("Probe"), *fault);
+        ServiceRequest request = probe();
+        if (deadlineMs)
+            request.deadline(deadlineMs);
+
+        const ReadOutcome outcome = readNow(request);
+        QCOMPARE(int(outcome.failure), failure);
+        QCOMPARE(outcome.value.has_value(), failure == int(Failure::None));
+        if (outcome.value)
+            QCOMPARE(*outcome.value, value);
+    }
+
+    void bodiesOverTheCapFail()
+    {
+        ServiceRequest request = probe();
+        request.maxBytes(4);   // {"d":7} is 7 bytes
+        QCOMPARE(int(readNow(request).failure), int(Failure::TooLarge));
+    }
+
+    void commandOutcome_data()
+    {
+        QTest::addColumn<SimFault>("answer");
+        QTest::addColumn<bool>("succeeded");
+        QTest::addColumn<int>("failure");
+
+        QTest::newRow("d false") << SimFault::status(200, R"({"d":false})") << false << int(Failure::Refused);
+        QTest::newRow("d true") << SimFault::status(200, R"({"d":true})") << true << int(Failure::None);
+        QTest::newRow("d null") << SimFault::nullD() << true << int(Failure::None);
+        QTest::newRow("no d") << SimFault::status(200, R"({"x":1})") << false << int(Failure::Unreadable);
+        QTest::newRow("HTML") << SimFault::html() << false << int(Failure::Unreadable);
+        QTest::newRow("500") << SimFault::status(500, R"({"d":true})") << false << int(Failure::Status);
+        QTest::newRow("dropped") << SimFault::drop() << false << int(Failure::Transport);
+    }
+
+    void commandOutcome()
+    {
+        QFETCH(SimFault, answer);
+        QFETCH(bool, succeeded);
+        QFETCH(int, failure);
+        m_sim->scriptFault(QStringLiteral("Probe"), answer);
+
+        std::optional<bool> outcome;
+        Failure kind = Failure::None;
+        probe().command(this, [&](bool ok, const ServiceCall &call) {
+            outcome = ok;
+            kind = call.failure;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(outcome.has_value(), 10000);
+        QCOMPARE(*outcome, succeeded);
+        QCOMPARE(int(kind), failure);
+    }
+
+    void emptyBodyIsACommandSuccess()
+    {
+        ServiceCall call;
+        QVERIFY(ServiceRequest::judgeCommand(call));
+        call.responseBytes = " \r\n";
+        QVERIFY(ServiceRequest::judgeCommand(call));
+        call.responseBytes = "<html></html>";
+        QVERIFY(!ServiceRequest::judgeCommand(call));
+        QCOMPARE(int(call.failure), int(Failure::Unreadable));
+    }
+
+    void olderReadIsDroppedOlderCommandIsKept()
+    {
+        // The first of each pair answers after the second.
+        m_sim->scriptFault(QStringLiteral("Probe"), SimFault::delay(400), 1);
+        auto first = std::make_shared<ReadOutcome>();
+        auto second = std::make_shared<ReadOutcome>();
+        read(probe(), this, first);
+        read(probe(), this, second);
+        QTRY_COMPARE_WITH_TIMEOUT(second->calls, 1, 10000);
+        QTest::qWait(600);
+        QCOMPARE(first->calls, 0);
+
+        m_sim->scriptFault(QStringLiteral("Probe"), SimFault::delay(400), 1);
+        int commands = 0;
+        probe().command(this, [&](bool, const ServiceCall &) { ++commands; });
+        probe().command(this, [&](bool, const ServiceCall &) { ++commands; });
+        QTRY_COMPARE_WITH_TIMEOUT(commands, 2, 10000);
+    }
+
+    void staleIsPerContextAndKind()
+    {
+        QObject otherScreen;
+        auto here = std::make_shared<ReadOutcome>();
+        auto there = std::make_shared<ReadOutcome>();
+        auto otherKind = std::make_shared<ReadOutcome>();
+        read(probe(), this, here);
+        read(probe(), &otherScreen, there);
+        read(probe().kind(QStringLiteral("other")), this, otherKind);
+        QTRY_VERIFY_WITH_TIMEOUT(here->calls == 1 && there->calls == 1 && otherKind->calls == 1, 10000);
+
+        auto invalidated = std::make_shared<ReadOutcome>();
+        m_sim->scriptFault(QStringLiteral("Probe"), SimFault::delay(200), 1);
+        read(probe(), this, invalidated);
+        ServiceRequest::invalidate(this, QStringLiteral("Probe"));
+        QTest::qWait(500);
+        QCOMPARE(invalidated->calls, 0);
+    }
+
+    void goneContextGetsNothing()
+    {
+        auto outcome = std::make_shared<ReadOutcome>();
+        auto context = std::make_unique<QObject>();
+        m_sim->scriptFault(QStringLiteral("Probe"), SimFault::delay(200), 1);
+        read(probe(), context.get(), outcome);
+        context.reset();
+        QTest::qWait(500);
+        QCOMPARE(outcome->calls, 0);
+    }
+
+    void operationAddresses_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("login") << "Login" << "Server/Mobileservice.asmx/Login";
+        QTest::newRow("trace") << "GetDeviceTraceDataStr" << "Server/Mobileservice.asmx/GetDeviceTraceDataStr";
+        QTest::newRow("speed cameras") << "SearchEDOGData" << "Server/Mobileservice.asmx/SearchEDOGData";
+        QTest::newRow("token") << "SaveAppleToken" << "/Server/Mobileservice.asmx/SaveAppleToken";
+        QTest::newRow("fence") << "SheFang" << "/Server/Mobileservice.asmx/SheFang";
+        QTest::newRow("command") << "KVD008SetCenter" << "/Server/Mobileservice.asmx/KVD008SetCenter";
+    }
+
+    void operationAddresses()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QString, path);
+        QCOMPARE(ServiceRequest::operationURL(operation, *m_client), m_sim->root().toString() + path);
+    }
+
+    void bodyIsJsonWhateverTheClientSays()
+    {
+        m_client->setBodyEncoding(ServiceClient::Form);
+        QCOMPARE(readNow(probe()).failure, Failure::None);
+        const RecordedRequest sent = m_sim->requestsFor(QStringLiteral("Probe")).constLast();
+        QCOMPARE(sent.header("Content-Type"), QByteArray("application/json; charset=utf-8"));
+        QCOMPARE(sent.json.toObject(), QJsonObject({{QStringLiteral("n"), 1}}));
+        QCOMPARE(m_client->bodyEncoding(), int(ServiceClient::Form));
+    }
+};
+
+VG_TEST(ServiceRequestTest)
+#include "ServiceRequestTest.moc"

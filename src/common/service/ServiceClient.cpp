@@ -16,6 +16,70 @@ namespace {
 // Why a reply was aborted, kept on the reply until it finishes.
 constexpr char kAbortReason[] = "vgAbortReason";
 
+// The body of one reply, taken out of Qt's buffer chunk by chunk, so the size cap holds while it arrives.
+class AnswerBuffer : public QObject
+{
+public:
+    static constexpr qint64 kChunkBytes = 1 << 20;
+
+    AnswerBuffer(QNetworkReply *reply, qint64 maxBytes)
+        : QObject(reply)
+        , m_reply(reply)
+        , m_maxBytes(maxBytes)
+    {
+    }
+
+    static void abort(QNetworkReply *reply, ServiceCall::Failure why)
+    {
+        if (reply->property(kAbortReason).isValid() || reply->isFinished())
+            return;
+        reply->setProperty(kAbortReason, int(why));
+        reply->abort();
+    }
+
+    // The buffer guard() gave the reply, if any (no meta-object, so no findChild).
+    static AnswerBuffer *of(QNetworkReply *reply)
+    {
+        for (QObject *child : reply->children()) {
+            if (auto *buffer = dynamic_cast<AnswerBuffer *>(child))
+                return buffer;
+        }
+        return nullptr;
+    }
+
+    QNetworkReply *reply() const { return m_reply; }
+    qint64 maxBytes() const { return m_maxBytes; }
+
+    void drain()
+    {
+        if (!m_reply->isOpen())
+            return;
+        const qint64 available = m_reply->bytesAvailable();
+        if (m_tooLarge || m_body.size() + available > m_maxBytes) {
+            m_tooLarge = true;
+            m_body.clear();
+            abort(m_reply, ServiceCall::Failure::TooLarge);
+            return;
+        }
+        m_body.append(m_reply->readAll());
+    }
+
+    // The whole body; none when it grew past the cap.
+    std::optional<QByteArray> take()
+    {
+        drain();
+        if (m_tooLarge)
+            return std::nullopt;
+        return std::exchange(m_body, {});
+    }
+
+private:
+    bool m_tooLarge = false;
+    QNetworkReply *m_reply;
+    qint64 m_maxBytes;
+    QByteArray m_body;
+};
+
 bool isSessionHeader(const QByteArray &name)
 {
     return name.compare("Cookie", Qt::CaseInsensitive) == 0 || name.compare("Set-Cookie", Qt::CaseInsensitive) == 0;
@@ -185,29 +249,27 @@ void ServiceClient::send(const Request &spec, QObject *context, Success success,
 }
 
 // The inactivity time-out alone lets a trickle run for ever, and readAll() alone lets an endless answer
-// fill the memory: a total deadline and a size cap checked while the answer arrives abort both.
+// fill the memory: a total deadline, and a size cap checked on every chunk as it arrives, abort both.
 void ServiceClient::guard(QNetworkReply *reply, const Request &spec, const QUrl &url)
 {
     const bool trace = isTrace(url);
     const int deadlineMs = spec.deadlineMs > 0 ? spec.deadlineMs : trace ? m_traceTransferTimeoutMs : m_transferTimeoutMs;
-    const qint64 maxBytes = spec.maxBytes > 0 ? spec.maxBytes : trace ? kMaxTraceAnswerBytes : kMaxAnswerBytes;
+    auto *received = new AnswerBuffer(reply, spec.maxBytes > 0 ? spec.maxBytes : trace ? kMaxTraceAnswerBytes : kMaxAnswerBytes);
 
     auto *deadline = new QTimer(reply);
     deadline->setSingleShot(true);
-    connect(deadline, &QTimer::timeout, reply, [reply] {
-        reply->setProperty(kAbortReason, int(ServiceCall::Failure::Deadline));
-        reply->abort();
-    });
+    connect(deadline, &QTimer::timeout, reply, [reply] { AnswerBuffer::abort(reply, ServiceCall::Failure::Deadline); });
     deadline->start(deadlineMs);
 
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply, maxBytes](qint64 received, qint64 total) {
-        if (received <= maxBytes && total <= maxBytes)
-            return;
-        if (reply->property(kAbortReason).isValid())
-            return;
-        reply->setProperty(kAbortReason, int(ServiceCall::Failure::TooLarge));
-        reply->abort();
+    connect(reply, &QNetworkReply::readyRead, received, &AnswerBuffer::drain);
+    connect(reply, &QNetworkReply::downloadProgress, received, [received](qint64, qint64 total) {
+        if (total > received->maxBytes())
+            AnswerBuffer::abort(received->reply(), ServiceCall::Failure::TooLarge);
     });
+    // Qt's HTTP thread sees a read buffer limit only once the request has started, a turn later; without it
+    // tens of megabytes can pile up before the first readyRead.
+    QMetaObject::invokeMethod(
+        reply, [reply] { reply->setReadBufferSize(AnswerBuffer::kChunkBytes); }, Qt::QueuedConnection);
 }
 
 void ServiceClient::finish(QNetworkReply *reply, const QPointer<QObject> &context, const Success &success,
@@ -219,14 +281,17 @@ void ServiceClient::finish(QNetworkReply *reply, const QPointer<QObject> &contex
     call.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     call.error = reply->error();
     call.responseHeaders = reply->rawHeaderPairs();
+    AnswerBuffer *received = AnswerBuffer::of(reply);
+    const std::optional<QByteArray> body = received ? received->take() : std::optional<QByteArray>();
+    if (received && !body)
+        reply->setProperty(kAbortReason, int(ServiceCall::Failure::TooLarge));
     const QVariant abortReason = reply->property(kAbortReason);
     if (abortReason.isValid()) {
         call.failure = ServiceCall::Failure(abortReason.toInt());
         call.errorText = call.failure == ServiceCall::Failure::Deadline ? QStringLiteral("no answer in time")
                                                                          : QStringLiteral("answer too large");
     } else {
-        if (reply->isOpen())
-            call.responseBytes = reply->readAll();
+        call.responseBytes = body.value_or(QByteArray());
         call.responseText = ServiceCall::decodeBody(call.responseBytes, reply->rawHeader("Content-Type"));
         // A 2xx status with a broken transfer (cut off, timed out) is still a failure.
         if (call.status && (call.status < 200 || call.status > 299)) {

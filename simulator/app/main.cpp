@@ -1,6 +1,8 @@
 #include "PushOperations.h"
 #include "ServiceSimulator.h"
 #include "SignalQuitter.h"
+#include "SimControlRoute.h"
+#include "SimFaultSyntax.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -13,7 +15,16 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("servicesim"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Loopback simulator of the vehicle service."));
+    parser.setApplicationDescription(
+        QStringLiteral("Loopback simulator of the vehicle service.\n\n"
+                       "Faults (--fault TARGET:KIND[=VALUE]): TARGET is an operation (GetDeviceList) or the start of a "
+                       "path\n(tiles/, images/CarBrand/, MessageFiles/, server/PushMessage.ashx, "
+                       "Server/Mobileservice.asmx/ for all).\nKIND:\n")
+        + SimFaultSyntax::kindsHelp()
+        + QStringLiteral("While it runs, http://127.0.0.1:PORT/%1 sets, lists and clears faults, for local clients only:\n"
+                         "  POST {\"target\":\"GetDeviceList\",\"kind\":\"trickle=200\",\"times\":1}, GET, "
+                         "DELETE [?target=GetDeviceList]")
+              .arg(QLatin1String(SimControlRoute::kPath)));
     parser.addHelpOption();
     const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port on 127.0.0.1 (0: a free one)."),
                                         QStringLiteral("N"), QStringLiteral("0"));
@@ -25,8 +36,24 @@ int main(int argc, char *argv[])
                                            QStringLiteral("Seconds between demo messages for the accounts registered "
                                                           "for push (0: none)."),
                                            QStringLiteral("S"), QStringLiteral("180"));
-    parser.addOptions({portOption, dataOption, keyOption, messageOption});
+    const QCommandLineOption faultOption(
+        QStringLiteral("fault"),
+        QStringLiteral("Answer TARGET with a fault (see above); repeatable, e.g. --fault GetDeviceList:status=500 "
+                       "--fault tiles/:trickle=200."),
+        QStringLiteral("TARGET:KIND[=VALUE]"));
+    parser.addOptions({portOption, dataOption, keyOption, messageOption, faultOption});
     parser.process(app);
+
+    QList<SimFaultRule> faults;
+    for (const QString &text : parser.values(faultOption)) {
+        QString problem;
+        const std::optional<SimFaultRule> rule = SimFaultSyntax::parseRule(text, &problem);
+        if (!rule) {
+            std::fprintf(stderr, "servicesim: --fault: %s\n", qPrintable(problem));
+            return 2;
+        }
+        faults.append(*rule);
+    }
 
     bool portOk = false;
     const uint port = parser.value(portOption).toUInt(&portOk);
@@ -49,6 +76,8 @@ int main(int argc, char *argv[])
     }
     if (parser.isSet(keyOption))
         simulator.setAccessKey(parser.value(keyOption));
+    for (const SimFaultRule &rule : std::as_const(faults))
+        simulator.scriptFault(rule.target, rule.fault, rule.times);
     if (!simulator.listen(static_cast<quint16>(port))) {
         std::fprintf(stderr, "servicesim: cannot listen on 127.0.0.1:%u\n", port);
         return 1;

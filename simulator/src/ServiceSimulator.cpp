@@ -12,12 +12,13 @@
 #include "SpeedCameraOperations.h"
 #include "TileRoutes.h"
 #include "VehicleModelOperations.h"
+#include "SimControlRoute.h"
+#include "SimFaultResponder.h"
 #include "SimHttpServer.h"
 
 #include <QLoggingCategory>
 #include <QRandomGenerator>
 #include <QTcpSocket>
-#include <QTimer>
 
 Q_LOGGING_CATEGORY(lcSimulator, "vg.simulator", QtWarningMsg)
 
@@ -129,18 +130,29 @@ void ServiceSimulator::expireSessions()
     m_sessions.clear();
 }
 
-void ServiceSimulator::scriptFault(const QString &operation, const SimFault &fault, int times)
+void ServiceSimulator::scriptFault(const QString &target, const SimFault &fault, int times)
 {
-    if (times == 0) {
-        m_faults.remove(operation);
-        return;
-    }
-    m_faults.insert(operation, {fault, times});
+    m_faults.set(target, fault, times);
+}
+
+bool ServiceSimulator::clearFault(const QString &target)
+{
+    return m_faults.remove(target);
 }
 
 void ServiceSimulator::clearFaults()
 {
     m_faults.clear();
+}
+
+QList<SimFaultRule> ServiceSimulator::faultRules() const
+{
+    return m_faults.rules();
+}
+
+int ServiceSimulator::openConnections() const
+{
+    return m_server ? m_server->openConnections() : 0;
 }
 
 QList<RecordedRequest> ServiceSimulator::requests() const
@@ -165,15 +177,20 @@ void ServiceSimulator::clearRequests()
 
 void ServiceSimulator::handle(RecordedRequest request, QTcpSocket *socket)
 {
+    const bool keepAlive = request.header("Connection").compare("close", Qt::CaseInsensitive) != 0;
+    if (SimControlRoute::matches(request)) {
+        SimFaultResponder::send(socket, SimControlRoute::answer(*this, request, socket->peerAddress()), keepAlive);
+        return;
+    }
+
     m_requests.append(request);
     Q_EMIT requestRecorded(request);
 
-    const bool keepAlive = request.header("Connection").compare("close", Qt::CaseInsensitive) != 0;
-    if (const std::optional<SimFault> fault = takeFault(request.operation)) {
+    if (const std::optional<SimFault> fault = m_faults.take(request)) {
         applyFault(*fault, request, socket, keepAlive);
         return;
     }
-    send(socket, answer(request), keepAlive);
+    SimFaultResponder::send(socket, answer(request), keepAlive);
 }
 
 SimAnswer ServiceSimulator::answer(const RecordedRequest &request) const
@@ -211,52 +228,15 @@ SimAnswer ServiceSimulator::answerOperation(const RecordedRequest &request) cons
     return answer;
 }
 
-std::optional<SimFault> ServiceSimulator::takeFault(const QString &operation)
-{
-    const auto found = m_faults.find(operation);
-    if (operation.isEmpty() || found == m_faults.end())
-        return std::nullopt;
-    const SimFault fault = found->first;
-    if (found->second > 0 && --found->second == 0)
-        m_faults.erase(found);
-    return fault;
-}
-
 void ServiceSimulator::applyFault(const SimFault &fault, const RecordedRequest &request, QTcpSocket *socket,
                                   bool keepAlive)
 {
-    switch (fault.kind) {
-    case SimFault::Kind::Status:
-        send(socket, SimAnswer::raw(fault.statusCode, fault.body), keepAlive);
-        return;
-    case SimFault::Kind::NonJson:
-        send(socket, SimAnswer::text(200, "text/plain; charset=utf-8", "not json"), keepAlive);
-        return;
-    case SimFault::Kind::Html:
-        send(socket,
-             SimAnswer::text(200, "text/html; charset=utf-8",
-                             "<!DOCTYPE html><html><head><title>Service Unavailable</title></head>"
-                             "<body><h1>Service Unavailable</h1></body></html>"),
-             keepAlive);
-        return;
-    case SimFault::Kind::NullD:
-        send(socket, SimAnswer::envelope(QJsonValue::Null), keepAlive);
-        return;
-    case SimFault::Kind::Delay: {
-        const SimAnswer later = answer(request);
-        // The socket as context: the timer dies with the connection (and with the server).
-        QTimer::singleShot(fault.delayMs, Qt::PreciseTimer, socket,
-                           [socket, later, keepAlive] { send(socket, later, keepAlive); });
-        return;
-    }
-    case SimFault::Kind::Drop:
-        // Deferred: the HTTP server still uses the socket until this request's handling returns.
-        QMetaObject::invokeMethod(socket, &QTcpSocket::abort, Qt::QueuedConnection);
-        return;
-    case SimFault::Kind::NoAnswer:
+    if (fault.kind == SimFault::Kind::NoAnswer) {
+        m_unanswered.removeIf([](const QPointer<QTcpSocket> &held) { return held.isNull(); });
         m_unanswered.append(socket);
         return;
     }
+    SimFaultResponder::respond(fault, socket, keepAlive, [this, &request] { return answer(request); });
 }
 
 QString ServiceSimulator::sessionAccount(const RecordedRequest &request) const
@@ -274,11 +254,4 @@ QString ServiceSimulator::sessionAccount(const RecordedRequest &request) const
         }
     }
     return {};
-}
-
-void ServiceSimulator::send(QTcpSocket *socket, const SimAnswer &answer, bool keepAlive)
-{
-    socket->write(answer.toHttp(keepAlive));
-    if (!keepAlive)
-        socket->disconnectFromHost();
 }

@@ -4,6 +4,7 @@
 #include "RecordedRequest.h"
 #include "SimAnswer.h"
 #include "SimFault.h"
+#include "SimFaultTable.h"
 
 #include <QHash>
 #include <QHostAddress>
@@ -64,9 +65,17 @@ public:
     // The account of the request's "ASP.NET_SessionId" cookie; empty without a valid session.
     QString sessionAccount(const RecordedRequest &request) const;
 
-    // Faults for one operation; applied to the next requests of it (times < 0: until cleared).
-    void scriptFault(const QString &operation, const SimFault &fault, int times = -1);
+    // Faults for one target, applied to its next requests (times < 0: until cleared). The target is an
+    // operation name or the start of a path, leading slashes ignored: a route's prefix ("tiles/",
+    // "images/CarBrand/", "server/PushMessage.ashx"), a file's own address, or "Server/Mobileservice.asmx/"
+    // for every operation. An operation's own fault wins, then the longest path start.
+    void scriptFault(const QString &target, const SimFault &fault, int times = -1);
+    bool clearFault(const QString &target);
     void clearFaults();
+    QList<SimFaultRule> faultRules() const;
+
+    // Connections the server holds, answered or not; a fault's connection goes once its peer closes it.
+    int openConnections() const;
 
     QList<RecordedRequest> requests() const;
     QList<RecordedRequest> requestsFor(const QString &operation) const;
@@ -83,9 +92,7 @@ private:
 
     SimAnswer answer(const RecordedRequest &request) const;
     SimAnswer answerOperation(const RecordedRequest &request) const;
-    std::optional<SimFault> takeFault(const QString &operation);
     void applyFault(const SimFault &fault, const RecordedRequest &request, QTcpSocket *socket, bool keepAlive);
-    static void send(QTcpSocket *socket, const SimAnswer &answer, bool keepAlive);
 
     std::unique_ptr<SimHttpServer> m_server;
     quint16 m_port = 0;
@@ -93,7 +100,7 @@ private:
     QString m_accessKey = QString::fromLatin1(kDefaultAccessKey);
     QHash<QString, std::pair<Handler, bool>> m_operations;
     QList<std::pair<QString, RouteHandler>> m_routes;
-    QHash<QString, std::pair<SimFault, int>> m_faults;
+    SimFaultTable m_faults;
     QHash<QByteArray, QString> m_sessions;   // session id -> login name
     QList<RecordedRequest> m_requests;
     QList<QPointer<QTcpSocket>> m_unanswered;   // held open by SimFault::noAnswer

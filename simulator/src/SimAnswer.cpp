@@ -74,14 +74,28 @@ SimAnswer SimAnswer::text(int status, const QByteArray &contentType, const QByte
 
 QByteArray SimAnswer::toHttp(bool keepAlive) const
 {
+    if (!carriesBody())
+        return head(keepAlive, 0);
+    return head(keepAlive, body.size()) + body;
+}
+
+QByteArray SimAnswer::head(bool keepAlive, qint64 bodyLength) const
+{
     QByteArray out = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) + "\r\n";
     if (!contentType.isEmpty())
         out += "Content-Type: " + contentType + "\r\n";
-    out += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+    if (carriesBody() && bodyLength < 0)
+        out += "Transfer-Encoding: chunked\r\n";
+    else if (carriesBody())
+        out += "Content-Length: " + QByteArray::number(bodyLength) + "\r\n";
     for (const auto &[name, value] : headers)
         out += name + ": " + value + "\r\n";
     out += keepAlive ? QByteArrayLiteral("Connection: keep-alive\r\n") : QByteArrayLiteral("Connection: close\r\n");
     out += "\r\n";
-    out += body;
     return out;
+}
+
+bool SimAnswer::carriesBody() const
+{
+    return status >= 200 && status != 204 && status != 304;
 }

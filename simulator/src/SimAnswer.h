@@ -22,4 +22,8 @@ struct SimAnswer
     static SimAnswer text(int status, const QByteArray &contentType, const QByteArray &body);
 
     QByteArray toHttp(bool keepAlive) const;
+    // Status line and header fields for a body of bodyLength bytes; a negative length announces a
+    // chunked body. Statuses that carry no body (1xx, 204, 304) announce none.
+    QByteArray head(bool keepAlive, qint64 bodyLength) const;
+    bool carriesBody() const;
 };

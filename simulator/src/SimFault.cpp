@@ -40,3 +40,27 @@ SimFault SimFault::noAnswer()
 {
     return SimFault{Kind::NoAnswer, 0, {}, 0};
 }
+
+SimFault SimFault::empty()
+{
+    return SimFault{Kind::Empty, 200, {}, 0};
+}
+
+SimFault SimFault::oversize(qint64 bytes)
+{
+    SimFault fault{Kind::Oversize, 200, {}, 0};
+    fault.size = bytes;
+    return fault;
+}
+
+SimFault SimFault::endless()
+{
+    return SimFault{Kind::Endless, 200, {}, 0};
+}
+
+SimFault SimFault::trickle(int intervalMs)
+{
+    SimFault fault{Kind::Trickle, 200, {}, 0};
+    fault.intervalMs = intervalMs;
+    return fault;
+}

@@ -6,6 +6,7 @@
 
 #include <QHttpServerRequest>
 #include <QMetaEnum>
+#include <QTcpSocket>
 
 namespace {
 QByteArray methodName(QHttpServerRequest::Method method)
@@ -29,6 +30,14 @@ quint16 SimHttpServer::listenOn(const QHostAddress &address, quint16 port)
     }
     bind(server);
     return server->serverPort();
+}
+
+int SimHttpServer::openConnections() const
+{
+    int count = 0;
+    for (const SimTcpServer *server : findChildren<SimTcpServer *>(QString(), Qt::FindDirectChildrenOnly))
+        count += int(server->findChildren<QTcpSocket *>(QString(), Qt::FindDirectChildrenOnly).size());
+    return count;
 }
 
 bool SimHttpServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)

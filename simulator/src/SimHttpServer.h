@@ -14,6 +14,8 @@ public:
 
     // The port listened on, 0 on failure.
     quint16 listenOn(const QHostAddress &address, quint16 port);
+    // Sockets alive on every listening server.
+    int openConnections() const;
 
 protected:
     bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;

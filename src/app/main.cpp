@@ -4,7 +4,6 @@
 #include "AppPaths.h"
 #include "DemoRun.h"
 #include "DeviceScreens.h"
-#include "PlaceholderScreens.h"
 #include "WebSocketPushService.h"
 
 #include <QApplication>
@@ -14,12 +13,11 @@
 
 namespace {
 
-// Real screens first: a placeholder only stands in for a name nobody registered.
+// Each folder's real screens, in any order; every other screen of the table opens as its placeholder.
 void registerScreens()
 {
     registerDeviceScreens();
     registerAccountAndSettingsScreens();
-    registerPlaceholderScreens();
 }
 
 } // namespace

@@ -2,24 +2,20 @@
 
 #include "DeviceListRecords.h"
 
-#include <QMetaObject>
 #include <QObject>
 
-// What a screen that opens the device picker adopts: it receives the tapped row. A screen declares it with
-// Q_INTERFACES(DeviceListVCDelegate). A screen that cannot include this header (another subsystem opening
-// the picker through the screen factory) answers just as well with an invokable
-// chooseDevice(MobileDeviceAndLocation).
+// What a screen that opens the device picker adopts, in whichever folder it lives: it receives the
+// tapped row. A screen declares it with Q_INTERFACES(DeviceListVCDelegate) and hands itself to the
+// picker as its "deviceDelegate".
 class DeviceListVCDelegate
 {
 public:
     virtual ~DeviceListVCDelegate() = default;
     virtual void chooseDevice(const MobileDeviceAndLocation &device) = 0;
 
-    // Whether delegate answers chooseDevice, in either form.
-    static bool answersChooseDevice(const QObject *delegate);
-    // Sends chooseDevice when delegate answers it; false when it does not.
+    // Sends chooseDevice when delegate adopts the interface; false when it does not (or is gone).
     static bool sendChooseDevice(QObject *delegate, const MobileDeviceAndLocation &device);
 };
 
-#define DeviceListVCDelegate_iid "vg.shell.DeviceListVCDelegate"
+#define DeviceListVCDelegate_iid "vg.controls.DeviceListVCDelegate"
 Q_DECLARE_INTERFACE(DeviceListVCDelegate, DeviceListVCDelegate_iid)

@@ -2,6 +2,8 @@
 
 #include "PlaceholderScreen.h"
 #include "Screen.h"
+#include "ScreenTable.h"
+#include "Texts.h"
 
 #include <QHash>
 
@@ -13,20 +15,33 @@ QHash<QString, ScreenFactory::Factory> &registry()
     return factories;
 }
 
-} // namespace
-
-void ScreenFactory::registerScreen(const QString &name, Factory factory)
+const ScreenEntry *tableEntry(const QString &name)
 {
-    if (!factory) {
-        unregisterScreen(name);
-        return;
-    }
-    registry().insert(name, std::move(factory));
+    const ScreenEntry *entry = ScreenTable::find(name);
+    if (!entry)
+        qCCritical(lcScreens).noquote() << name << "is not in the screen table";
+    return entry;
 }
 
-void ScreenFactory::registerPlaceholder(const QString &name, const QString &title, const QString &note)
+Screen *named(Screen *screen, const QString &name)
 {
-    registerScreen(name, [title, note](const QVariantMap &) { return new PlaceholderScreen(title, note); });
+    if (screen && screen->objectName().isEmpty())
+        screen->setObjectName(name);
+    return screen;
+}
+
+} // namespace
+
+bool ScreenFactory::registerScreen(const QString &name, Factory factory)
+{
+    if (!tableEntry(name))
+        return false;
+    if (!factory) {
+        unregisterScreen(name);
+        return true;
+    }
+    registry().insert(name, std::move(factory));
+    return true;
 }
 
 void ScreenFactory::unregisterScreen(const QString &name)
@@ -34,12 +49,12 @@ void ScreenFactory::unregisterScreen(const QString &name)
     registry().remove(name);
 }
 
-bool ScreenFactory::contains(const QString &name)
+bool ScreenFactory::hasFactory(const QString &name)
 {
     return registry().contains(name);
 }
 
-QStringList ScreenFactory::names()
+QStringList ScreenFactory::registeredNames()
 {
     QStringList list = registry().keys();
     list.sort();
@@ -48,13 +63,22 @@ QStringList ScreenFactory::names()
 
 Screen *ScreenFactory::create(const QString &name, const QVariantMap &args)
 {
-    const auto found = registry().constFind(name);
-    if (found == registry().constEnd()) {
-        qCWarning(lcScreens) << "no screen registered as" << name;
+    const ScreenEntry *entry = tableEntry(name);
+    if (!entry)
         return nullptr;
-    }
-    Screen *screen = (*found)(args);
-    if (screen && screen->objectName().isEmpty())
-        screen->setObjectName(name);
-    return screen;
+    if (const QStringList unknown = ScreenTable::unknownArguments(*entry, args); !unknown.isEmpty())
+        qCWarning(lcScreens).noquote() << name << "takes no argument" << unknown.join(u", ") << "in the screen table";
+    const auto found = registry().constFind(name);
+    if (found == registry().constEnd())
+        return createPlaceholder(name);
+    return named((*found)(args), name);
+}
+
+Screen *ScreenFactory::createPlaceholder(const QString &name)
+{
+    const ScreenEntry *entry = tableEntry(name);
+    if (!entry)
+        return nullptr;
+    return named(new PlaceholderScreen(Texts::text(entry->titleKey), Texts::text(ScreenTable::kPlaceholderNoteKey)),
+                 name);
 }

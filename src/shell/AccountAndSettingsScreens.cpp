@@ -5,42 +5,27 @@
 #include "ProductManualVC.h"
 #include "ProductUseVC.h"
 #include "ScreenFactory.h"
+#include "ScreenTable.h"
 #include "SettingVC.h"
-#include "Texts.h"
 #include "UserInfoVC.h"
 #include "UsersVC.h"
 
-namespace {
-
-void registerPlaceholderIfMissing(const QString &name, const char *titleKey)
-{
-    if (!ScreenFactory::contains(name))
-        ScreenFactory::registerPlaceholder(name, Texts::text(QString::fromLatin1(titleKey)),
-                                           Texts::text(QStringLiteral("placeholder_note")));
-}
-
-} // namespace
-
 void registerAccountAndSettingsScreens()
 {
-    ScreenFactory::registerScreen(QStringLiteral("UsersVC"), [](const QVariantMap &) { return new UsersVC; });
-    ScreenFactory::registerScreen(QStringLiteral("UserInfoVC"), [](const QVariantMap &args) {
+    using namespace ScreenName;
+    ScreenFactory::registerScreen(kUsersVC, [](const QVariantMap &) { return new UsersVC; });
+    ScreenFactory::registerScreen(kUserInfoVC, [](const QVariantMap &args) {
         auto *info = new UserInfoVC;
-        info->setLoginName(args.value(QStringLiteral("loginName")).toString());
+        info->setLoginName(args.value(ScreenArg::kLoginName).toString());
         return info;
     });
-    ScreenFactory::registerScreen(QStringLiteral("SettingVC"), [](const QVariantMap &) { return new SettingVC; });
-    ScreenFactory::registerScreen(QStringLiteral("AboutVCViewController"),
-                                  [](const QVariantMap &) { return new AboutVCViewController; });
-    ScreenFactory::registerScreen(QStringLiteral("MoreAppVC"), [](const QVariantMap &) { return new MoreAppVC; });
-    ScreenFactory::registerScreen(QStringLiteral("ProductManualVC"),
-                                  [](const QVariantMap &) { return new ProductManualVC; });
-    ScreenFactory::registerScreen(QStringLiteral("ProductUseVC"), [](const QVariantMap &args) {
+    ScreenFactory::registerScreen(kSettingVC, [](const QVariantMap &) { return new SettingVC; });
+    ScreenFactory::registerScreen(kAboutVCViewController, [](const QVariantMap &) { return new AboutVCViewController; });
+    ScreenFactory::registerScreen(kMoreAppVC, [](const QVariantMap &) { return new MoreAppVC; });
+    ScreenFactory::registerScreen(kProductManualVC, [](const QVariantMap &) { return new ProductManualVC; });
+    ScreenFactory::registerScreen(kProductUseVC, [](const QVariantMap &args) {
         auto *manual = new ProductUseVC;
-        manual->setProductManualType(args.value(QStringLiteral("productManualType"), 0).toInt());
+        manual->setProductManualType(args.value(ScreenArg::kProductManualType, 0).toInt());
         return manual;
     });
-
-    registerPlaceholderIfMissing(QStringLiteral("NearSearchVC"), "nearby_search");
-    registerPlaceholderIfMissing(QStringLiteral("NavigationOptVC"), "route_planning");
 }

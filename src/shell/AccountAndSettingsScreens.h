@@ -1,7 +1,6 @@
 #pragma once
 
-// Registers with the screen factory: "UsersVC", "UserInfoVC" {"loginName"}, "SettingVC",
-// "AboutVCViewController", "MoreAppVC", "ProductManualVC", "ProductUseVC" {"productManualType"}, and
-// placeholders for "NearSearchVC" and "NavigationOptVC" (the more-functions entries of the map
-// subsystem) unless someone registered them. A later real registration replaces a placeholder.
+// Registers the account, settings, about, more-functions and manual screens with the screen factory;
+// main calls it once, in any order with the other folders' registrations. Their arguments are those of
+// the screen table.
 void registerAccountAndSettingsScreens();

@@ -17,6 +17,7 @@
 #include "NavigationItem.h"
 #include "NotificationCenter.h"
 #include "ScreenFactory.h"
+#include "ScreenTable.h"
 #include "SearchPromptAlert.h"
 #include "ServiceClient.h"
 #include "SessionCookie.h"
@@ -246,11 +247,11 @@ void DeviceListVC::didSelectRow(int row)
 
     switch (m_selectType) {
     case OpenDeviceMenu:
-        openScreen(QStringLiteral("DeviceDetailVC"),
+        openScreen(ScreenName::kDeviceDetailVC,
                    {{QStringLiteral("style"), 1}, {QStringLiteral("deviceInfo"), QVariant::fromValue(device)}});
         break;
     case OpenSimHistory:
-        openScreen(QStringLiteral("MobileCartHistoreVC"),
+        openScreen(ScreenName::kMobileCartHistoreVC,
                    {{QStringLiteral("telPhoneNum"), ValueKinds::display(device.telPhoneNum)}});
         break;
     case PickObdDevice:

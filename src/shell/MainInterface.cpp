@@ -4,9 +4,9 @@
 #include "Images.h"
 #include "NavViewController.h"
 #include "NavigationBar.h"
-#include "PlaceholderScreen.h"
 #include "RootWindow.h"
 #include "ScreenFactory.h"
+#include "ScreenTable.h"
 #include "ShellLogging.h"
 #include "TabBar.h"
 #include "TabBarController.h"
@@ -20,9 +20,9 @@ Screen *createTabScreen(const MainInterface::Tab &tab)
 {
     if (Screen *screen = ScreenFactory::create(tab.screen, tab.args))
         return screen;
-    // Four tabs in every case: a name nobody registered still gets its place.
-    qCWarning(lcShell) << "no screen registered for tab" << tab.tag << tab.screen;
-    return new PlaceholderScreen(Texts::text(tab.titleKey));
+    // Four tabs in every case: a factory that made nothing still leaves the tab its place.
+    qCWarning(lcShell) << "no screen made for tab" << tab.tag << tab.screen;
+    return ScreenFactory::createPlaceholder(tab.screen);
 }
 
 } // namespace
@@ -31,18 +31,20 @@ namespace MainInterface {
 
 QList<Tab> tabs()
 {
+    using namespace ScreenArg;
+    using namespace ScreenName;
     const bool tallScreen = RootWindow::screenSize().height() == 568;
     return {
-        {QStringLiteral("MainMenuVC"), 1, QStringLiteral("home_page"), QStringLiteral("home_bottom_selected"),
+        {kMainMenuVC, 1, QStringLiteral("home_page"), QStringLiteral("home_bottom_selected"),
          QStringLiteral("home_bottom_normal"),
          {{kNibName, tallScreen ? QStringLiteral("MainMenuVC_iPhone5") : QStringLiteral("MainMenuVC")}}},
-        {QStringLiteral("DeviceListVC"), 2, QStringLiteral("device_list"), QStringLiteral("devlist_bottom_selected"),
+        {kDeviceListVC, 2, QStringLiteral("device_list"), QStringLiteral("devlist_bottom_selected"),
          QStringLiteral("devlist_bottom_normal"),
          {{kNibName, QStringLiteral("DeviceListVC")}, {kIsDeviceDetail, true}}},
-        {QStringLiteral("OnlineTrackVC"), 3, QStringLiteral("online_monitoring"),
+        {kOnlineTrackVC, 3, QStringLiteral("online_monitoring"),
          QStringLiteral("monitor_bottom_selected"), QStringLiteral("monitor_bottom_normal"),
          {{kNibName, QStringLiteral("OnlineTrackVC")}, {kCurrentModel, 0}, {kIsShowTrack, false}}},
-        {QStringLiteral("DeviceWarningVC"), 4, QStringLiteral("message"), QStringLiteral("devalarm_bottom_selected"),
+        {kDeviceWarningVC, 4, QStringLiteral("message"), QStringLiteral("devalarm_bottom_selected"),
          QStringLiteral("devalarm_bottom_normal"), {{kNibName, QStringLiteral("DeviceWarningVC")}}},
     };
 }

@@ -16,6 +16,7 @@
 #include "RootWindow.h"
 #include "Scrollboard.h"
 #include "ScreenFactory.h"
+#include "ScreenTable.h"
 #include "ServiceRequest.h"
 #include "SimBalance.h"
 #include "SimHistoryReaders.h"
@@ -62,7 +63,7 @@ constexpr int kPanelTopOnTallScreen = 416;
 QVariantMap withStoredDevice(QVariantMap args)
 {
     if (const std::optional<MobileDeviceAndLocation> stored = DBManager::readSingleMobileDevice())
-        args.insert(QStringLiteral("deviceInfo"), QVariant::fromValue(*stored));
+        args.insert(ScreenArg::kDeviceInfo, QVariant::fromValue(*stored));
     return args;
 }
 
@@ -259,8 +260,7 @@ void MainMenuVC::push(const QString &screenName, const QVariantMap &args)
 void MainMenuVC::clickMonitor()
 {
     barItem()->setTitle(Texts::text(QStringLiteral("back")));
-    push(QStringLiteral("OnlineTrackVC"),
-         {{QStringLiteral("currentModel"), 0}, {QStringLiteral("isShowTrack"), false}});
+    push(ScreenName::kOnlineTrackVC, {{ScreenArg::kCurrentModel, 0}, {ScreenArg::kIsShowTrack, false}});
 }
 
 void MainMenuVC::doTapGesture()
@@ -271,38 +271,38 @@ void MainMenuVC::doTapGesture()
 void MainMenuVC::clickDeviceList()
 {
     // No device: the device menu takes the stored current device itself.
-    push(QStringLiteral("DeviceDetailVC"), {{QStringLiteral("style"), 1}});
+    push(ScreenName::kDeviceDetailVC, {{ScreenArg::kStyle, 1}});
 }
 
 void MainMenuVC::clickDatas()
 {
-    push(QStringLiteral("CloudDogTV"), {{QStringLiteral("isCloudDog"), true}});
+    push(ScreenName::kCloudDogTV, {{ScreenArg::kIsCloudDog, true}});
 }
 
 void MainMenuVC::clickDeviceAlarm()
 {
-    push(QStringLiteral("SecuritySettingVC"), withStoredDevice({}));
+    push(ScreenName::kSecuritySettingVC, withStoredDevice({}));
 }
 
 void MainMenuVC::clickUsers()
 {
     barItem()->setTitle(Texts::text(QStringLiteral("back")));
-    push(QStringLiteral("UsersVC"));
+    push(ScreenName::kUsersVC);
 }
 
 void MainMenuVC::clickSetting()
 {
-    push(QStringLiteral("SettingVC"), {{QStringLiteral("style"), 1}});
+    push(ScreenName::kSettingVC, {{ScreenArg::kStyle, 1}});
 }
 
 void MainMenuVC::clickSIMBalance()
 {
-    push(QStringLiteral("MoreAppVC"));
+    push(ScreenName::kMoreAppVC);
 }
 
 void MainMenuVC::clickOBD()
 {
-    push(QStringLiteral("VehicleOBDVC"), withStoredDevice({}));
+    push(ScreenName::kVehicleOBDVC, withStoredDevice({}));
 }
 
 void MainMenuVC::clickLogout()

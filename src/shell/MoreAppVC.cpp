@@ -6,6 +6,7 @@
 #include "NavigationController.h"
 #include "ProductManualVC.h"
 #include "ScreenFactory.h"
+#include "ScreenTable.h"
 #include "SettingsKeys.h"
 #include "Singleton.h"
 #include "SwipeRecognizer.h"
@@ -106,11 +107,11 @@ void MoreAppVC::didSelectRow(int row)
 {
     switch (row) {
     case 0:
-        m_nearSearchVC = ScreenFactory::create(QStringLiteral("NearSearchVC"));
+        m_nearSearchVC = ScreenFactory::create(ScreenName::kNearSearchVC);
         push(m_nearSearchVC);
         break;
     case 1:
-        m_naviOptVC = ScreenFactory::create(QStringLiteral("NavigationOptVC"));
+        m_naviOptVC = ScreenFactory::create(ScreenName::kNavigationOptVC);
         push(m_naviOptVC);
         break;
     case 2: {

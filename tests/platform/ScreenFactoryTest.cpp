@@ -2,10 +2,13 @@
 #include "NavigationController.h"
 #include "PlaceholderScreen.h"
 #include "ScreenFactory.h"
+#include "ScreenTable.h"
 #include "TabBarController.h"
 #include "TestRegistry.h"
+#include "Texts.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 
 #include <memory>
@@ -15,67 +18,148 @@ class ArgumentScreen : public Screen
     Q_OBJECT
 public:
     explicit ArgumentScreen(const QVariantMap &args)
-        : serial(args.value(QStringLiteral("Serialnumber")).toString())
+        : args(args)
     {
     }
-    QString serial;
+    QVariantMap args;
 };
 
 class ScreenFactoryTest : public QObject
 {
     Q_OBJECT
+
+    static std::unique_ptr<Screen> made(const QString &name, const QVariantMap &args = {})
+    {
+        return std::unique_ptr<Screen>(ScreenFactory::create(name, args));
+    }
+
 private Q_SLOTS:
     void cleanup()
     {
-        for (const QString &name : ScreenFactory::names())
+        for (const QString &name : ScreenFactory::registeredNames())
             ScreenFactory::unregisterScreen(name);
     }
 
-    void unknownNameGivesNone()
+    void theTableListsEachScreenOnce()
     {
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("no screen registered")));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("no screen registered")));
-        QVERIFY(!ScreenFactory::contains(QStringLiteral("DeviceDetailVC")));
-        QCOMPARE(ScreenFactory::create(QStringLiteral("DeviceDetailVC")), nullptr);
-        ScreenFactory::registerScreen(QStringLiteral("Gone"), [](const QVariantMap &) { return new Screen; });
-        ScreenFactory::unregisterScreen(QStringLiteral("Gone"));
-        QCOMPARE(ScreenFactory::create(QStringLiteral("Gone")), nullptr);
+        QSet<QString> names;
+        for (const ScreenEntry &entry : ScreenTable::entries()) {
+            QVERIFY2(!names.contains(entry.name), qPrintable(entry.name));
+            names.insert(entry.name);
+            QVERIFY2(!entry.titleKey.isEmpty(), qPrintable(entry.name));
+            QCOMPARE(QSet<QString>(entry.argumentKeys.begin(), entry.argumentKeys.end()).size(),
+                     entry.argumentKeys.size());
+            QCOMPARE(ScreenTable::find(entry.name), &entry);
+        }
     }
 
-    void registeredFactoryGetsTheArguments()
+    void everyEntryOpensAsItsPlaceholderWithTheNote()
     {
-        ScreenFactory::registerScreen(QStringLiteral("DeviceDetailVC"),
-                                      [](const QVariantMap &args) { return new ArgumentScreen(args); });
-        std::unique_ptr<Screen> screen(
-            ScreenFactory::create(QStringLiteral("DeviceDetailVC"), {{QStringLiteral("Serialnumber"), QStringLiteral("8800")}}));
-        auto *made = qobject_cast<ArgumentScreen *>(screen.get());
-        QVERIFY(made);
-        QCOMPARE(made->serial, QStringLiteral("8800"));
-        QCOMPARE(made->objectName(), QStringLiteral("DeviceDetailVC"));
+        const QString note = Texts::text(QStringLiteral("placeholder_note"));
+        QVERIFY(!note.isEmpty());
+        for (const ScreenEntry &entry : ScreenTable::entries()) {
+            const std::unique_ptr<Screen> screen = made(entry.name);
+            auto *placeholder = qobject_cast<PlaceholderScreen *>(screen.get());
+            QVERIFY2(placeholder, qPrintable(entry.name));
+            QCOMPARE(placeholder->objectName(), entry.name);
+            QCOMPARE(placeholder->title(), Texts::text(entry.titleKey));
+            QCOMPARE(placeholder->note(), note);
+        }
+    }
 
-        // A later registration replaces the earlier one.
-        ScreenFactory::registerPlaceholder(QStringLiteral("DeviceDetailVC"), QStringLiteral("Device"));
-        screen.reset(ScreenFactory::create(QStringLiteral("DeviceDetailVC")));
+    void namesOutsideTheTableAreRefused()
+    {
+        const QString name = QStringLiteral("DeviceDetailsVC");
+        const QRegularExpression complaint(QStringLiteral("DeviceDetailsVC.*not in the screen table"));
+        QTest::ignoreMessage(QtCriticalMsg, complaint);
+        QVERIFY(!ScreenFactory::registerScreen(name, [](const QVariantMap &) { return new Screen; }));
+        QVERIFY(!ScreenFactory::hasFactory(name));
+        QTest::ignoreMessage(QtCriticalMsg, complaint);
+        QCOMPARE(ScreenFactory::create(name), nullptr);
+        QTest::ignoreMessage(QtCriticalMsg, complaint);
+        QCOMPARE(ScreenFactory::createPlaceholder(name), nullptr);
+    }
+
+    void aRealScreenReplacesThePlaceholderUntilUnregistered()
+    {
+        const QString name = ScreenName::kDeviceDetailVC;
+        QVERIFY(ScreenFactory::registerScreen(name, [](const QVariantMap &args) { return new ArgumentScreen(args); }));
+        QCOMPARE(ScreenFactory::registeredNames(), QStringList{name});
+        const QVariantMap args{{ScreenArg::kStyle, 1}, {ScreenArg::kDeviceInfo, QStringLiteral("8800")}};
+        std::unique_ptr<Screen> screen = made(name, args);
+        auto *real = qobject_cast<ArgumentScreen *>(screen.get());
+        QVERIFY(real);
+        QCOMPARE(real->args, args);
+        QCOMPARE(real->objectName(), name);
+        // Its placeholder stays at hand for a caller whose factory made nothing.
+        screen.reset(ScreenFactory::createPlaceholder(name));
         QVERIFY(qobject_cast<PlaceholderScreen *>(screen.get()));
+
+        // A later registration replaces the earlier one; none left gives the placeholder again.
+        ScreenFactory::registerScreen(name, [](const QVariantMap &) { return new Screen; });
+        screen = made(name);
+        QCOMPARE(screen->metaObject(), &Screen::staticMetaObject);
+        ScreenFactory::unregisterScreen(name);
+        QVERIFY(!ScreenFactory::hasFactory(name));
+        screen = made(name);
+        QVERIFY(qobject_cast<PlaceholderScreen *>(screen.get()));
+    }
+
+    void argumentKeysOutsideTheTableWarn_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QVariantMap>("args");
+        QTest::addColumn<QStringList>("unknown");
+        QTest::newRow("listed keys") << ScreenName::kOnlineTrackVC
+                                     << QVariantMap{{ScreenArg::kCurrentModel, 0}, {ScreenArg::kIsShowTrack, false}}
+                                     << QStringList();
+        QTest::newRow("none") << ScreenName::kUsersVC << QVariantMap() << QStringList();
+        QTest::newRow("misspelt key") << ScreenName::kVehicleOBDVC
+                                      << QVariantMap{{QStringLiteral("deviceinfo"), 1}}
+                                      << QStringList{QStringLiteral("deviceinfo")};
+        QTest::newRow("another screen's key") << ScreenName::kDriveRecordVC
+                                              << QVariantMap{{ScreenArg::kSerialNumber, QStringLiteral("1")},
+                                                             {ScreenArg::kDeviceInfo, 1},
+                                                             {ScreenArg::kStyle, 1}}
+                                              << QStringList{ScreenArg::kDeviceInfo, ScreenArg::kStyle};
+    }
+
+    void argumentKeysOutsideTheTableWarn()
+    {
+        QFETCH(QString, name);
+        QFETCH(QVariantMap, args);
+        QFETCH(QStringList, unknown);
+        const ScreenEntry *entry = ScreenTable::find(name);
+        QVERIFY(entry);
+        QCOMPARE(ScreenTable::unknownArguments(*entry, args), unknown);
+        if (unknown.isEmpty())
+            QTest::failOnWarning(QRegularExpression(QStringLiteral("screen table")));
+        else
+            QTest::ignoreMessage(QtWarningMsg, QStringLiteral("%1 takes no argument %2 in the screen table")
+                                                   .arg(name, unknown.join(u", "))
+                                                   .toUtf8()
+                                                   .constData());
+        // The screen still opens with every argument: the warning is for the caller's developer.
+        QVariantMap given;
+        ScreenFactory::registerScreen(name, [&given](const QVariantMap &args) {
+            given = args;
+            return new Screen;
+        });
+        QVERIFY(made(name, args));
+        QCOMPARE(given, args);
     }
 
     void placeholderShowsItsTitleWhereTabsDo()
     {
-        ScreenFactory::registerPlaceholder(QStringLiteral("DeviceWarningVC"), QStringLiteral("Messages"),
-                                           QStringLiteral("Later"));
-        auto *pushed = qobject_cast<PlaceholderScreen *>(ScreenFactory::create(QStringLiteral("DeviceWarningVC")));
-        QVERIFY(pushed);
-        QCOMPARE(pushed->title(), QStringLiteral("Messages"));
-        QCOMPARE(pushed->note(), QStringLiteral("Later"));
-        delete pushed;
-
+        const QString title = Texts::text(QStringLiteral("device_alarm"));
+        QVERIFY(!title.isEmpty());
         auto *tabs = new TabBarController;
-        tabs->setViewControllers({new Screen, ScreenFactory::create(QStringLiteral("DeviceWarningVC"))});
+        tabs->setViewControllers({new Screen, ScreenFactory::create(ScreenName::kDeviceWarningVC)});
         NavigationController navigation(tabs);
         navigation.beginAppearanceTransition(true, false);
         navigation.endAppearanceTransition();
         tabs->setSelectedIndex(1);
-        QCOMPARE(navigation.navigationBar()->titleText(), QStringLiteral("Messages"));
+        QCOMPARE(navigation.navigationBar()->titleText(), title);
     }
 };
 

@@ -10,6 +10,7 @@
 #include "PlaceholderScreen.h"
 #include "RootWindow.h"
 #include "ScreenFactory.h"
+#include "ScreenTable.h"
 #include "SearchPromptAlert.h"
 #include "TestRegistry.h"
 #include "Texts.h"
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
 
@@ -42,7 +44,7 @@ public:
     QStringList chosen;
 };
 
-// Receives it through an invokable, as a screen that cannot include the interface does.
+// Has a chooseDevice of its own but does not adopt the interface: the picker does not call it.
 class InvokablePicker : public Screen
 {
     Q_OBJECT
@@ -348,6 +350,7 @@ private Q_SLOTS:
 
     void tapMakesCurrentAndOpensTheMenu()
     {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("screen table")));
         ListFixture f;
         QVariantMap menuArgs;
         ScreenFactory::registerScreen(QStringLiteral("DeviceDetailVC"), [&menuArgs](const QVariantMap &args) {
@@ -374,13 +377,35 @@ private Q_SLOTS:
         ScreenFactory::unregisterScreen(QStringLiteral("DeviceDetailVC"));
     }
 
+    void simHistoryModeOpensTheSimHistoryOfTheRow()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("screen table")));
+        ListFixture f;
+        QVariantMap historyArgs;
+        ScreenFactory::registerScreen(ScreenName::kMobileCartHistoreVC, [&historyArgs](const QVariantMap &args) {
+            historyArgs = args;
+            return new Screen;
+        });
+        auto *list = new DeviceListVC;
+        list->setSelectType(DeviceListVC::OpenSimHistory);
+        f.launch(list);
+        QTRY_COMPARE(f.list->model()->deviceCount(), 10);
+
+        f.list->didSelectRow(1);
+        QCOMPARE(f.nav->topViewController()->objectName(), ScreenName::kMobileCartHistoreVC);
+        QCOMPARE(historyArgs, (QVariantMap{{ScreenArg::kTelPhoneNum,
+                                            ValueKinds::display(f.list->model()->device(1).telPhoneNum)}}));
+        ScreenFactory::unregisterScreen(ScreenName::kMobileCartHistoreVC);
+    }
+
     void pickerHandsTheDeviceBack_data()
     {
         QTest::addColumn<int>("selectType");
         QTest::addColumn<QString>("delegateKind");
         QTest::addColumn<QString>("operation");
         QTest::newRow("OBD picker, typed delegate") << 3 << QStringLiteral("typed") << kObdList;
-        QTest::newRow("device picker, invokable delegate") << 4 << QStringLiteral("invokable") << kList;
+        QTest::newRow("device picker, typed delegate") << 4 << QStringLiteral("typed") << kList;
+        QTest::newRow("device picker, invokable without the interface") << 4 << QStringLiteral("invokable") << kList;
         QTest::newRow("OBD picker, delegate without chooseDevice") << 3 << QStringLiteral("none") << kObdList;
     }
 
@@ -408,9 +433,9 @@ private Q_SLOTS:
         if (auto *typed = qobject_cast<TypedPicker *>(opener))
             QCOMPARE(typed->chosen, QStringList{serial});
         if (auto *invokable = qobject_cast<InvokablePicker *>(opener))
-            QCOMPARE(invokable->chosen, QStringList{serial});
+            QVERIFY(invokable->chosen.isEmpty());
         // Only a delegate that took the device closes the picker.
-        Screen *top = delegateKind == QLatin1String("none") ? static_cast<Screen *>(picker) : opener;
+        Screen *top = delegateKind == QLatin1String("typed") ? opener : static_cast<Screen *>(picker);
         QCOMPARE(f.nav->topViewController(), top);
     }
 

@@ -2,7 +2,6 @@
 #include "DeviceScreensSession.h"
 #include "LoginVC.h"
 #include "MainMenuVC.h"
-#include "PlaceholderScreens.h"
 #include "RootWindow.h"
 #include "TestRegistry.h"
 
@@ -25,7 +24,6 @@ private Q_SLOTS:
     void initTestCase()
     {
         registerDeviceScreens();
-        registerPlaceholderScreens();
     }
 
     void logoutEndsTheSessionInOrder()

@@ -105,6 +105,7 @@ class MainInterfaceTest : public QObject
 private Q_SLOTS:
     void fourTabsInOrder()
     {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("screen table")));
         ShellSession session;
         QHash<QString, QVariantMap> args;
         for (const QString &name : ShellSession::kTabScreens) {
@@ -132,7 +133,7 @@ private Q_SLOTS:
             QVERIFY(item.image.toImage() != item.selectedImage.toImage());
         }
 
-        using namespace MainInterface;
+        using namespace ScreenArg;
         QCOMPARE(args.value(QStringLiteral("MainMenuVC")), (QVariantMap{{kNibName, QStringLiteral("MainMenuVC_iPhone5")}}));
         QCOMPARE(args.value(QStringLiteral("DeviceListVC")),
                  (QVariantMap{{kNibName, QStringLiteral("DeviceListVC")}, {kIsDeviceDetail, true}}));
@@ -148,37 +149,32 @@ private Q_SLOTS:
         QCOMPARE(navigation->modalTransitionStyle(), Screen::ModalTransitionStyle::FlipHorizontal);
     }
 
-    void aTabNobodyRegisteredStillGetsItsPlace()
+    void aTabWithoutItsScreenShowsThePlaceholderAndTheNote_data()
     {
-        ShellSession session;
-        ScreenFactory::unregisterScreen(QStringLiteral("OnlineTrackVC"));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("no screen registered as")));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("no screen registered for tab 3")));
-        const std::unique_ptr<NavViewController> navigation(MainInterface::create());
-        const QList<Screen *> screens = tabsOf(navigation.get())->viewControllers();
-        QCOMPARE(screens.size(), 4);
-        QVERIFY(qobject_cast<PlaceholderScreen *>(screens.at(2)));
-        QCOMPARE(screens.at(2)->tabBarItem().tag, 3);
+        QTest::addColumn<bool>("factoryMakesNothing");
+        QTest::newRow("nobody registered it") << false;
+        QTest::newRow("its factory made nothing") << true;
     }
 
-    void placeholdersOnlyWhereNoScreenIs()
+    void aTabWithoutItsScreenShowsThePlaceholderAndTheNote()
     {
+        QFETCH(bool, factoryMakesNothing);
         ShellSession session;
-        for (const PlaceholderScreens::Entry &entry : PlaceholderScreens::entries())
-            ScreenFactory::unregisterScreen(entry.screen);
-        ScreenFactory::registerScreen(QStringLiteral("MainMenuVC"), [](const QVariantMap &) { return new Screen; });
-
-        registerPlaceholderScreens();
-
-        for (const PlaceholderScreens::Entry &entry : PlaceholderScreens::entries())
-            QVERIFY2(ScreenFactory::contains(entry.screen), qPrintable(entry.screen));
-        const std::unique_ptr<Screen> home(ScreenFactory::create(QStringLiteral("MainMenuVC")));
-        QVERIFY(!qobject_cast<PlaceholderScreen *>(home.get()));
-        const std::unique_ptr<Screen> alarms(ScreenFactory::create(QStringLiteral("DeviceWarningVC")));
-        auto *placeholder = qobject_cast<PlaceholderScreen *>(alarms.get());
+        ScreenFactory::unregisterScreen(ScreenName::kOnlineTrackVC);
+        if (factoryMakesNothing) {
+            ScreenFactory::registerScreen(ScreenName::kOnlineTrackVC, [](const QVariantMap &) { return nullptr; });
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("no screen made for tab 3")));
+        }
+        const std::unique_ptr<NavViewController> navigation(MainInterface::create());
+        TabBarController *tabs = tabsOf(navigation.get());
+        const QList<Screen *> screens = tabs->viewControllers();
+        QCOMPARE(screens.size(), 4);
+        auto *placeholder = qobject_cast<PlaceholderScreen *>(screens.at(2));
         QVERIFY(placeholder);
-        QCOMPARE(placeholder->title(), Texts::text(QStringLiteral("device_alarm")));
+        QCOMPARE(placeholder->tabBarItem().tag, 3);
+        QCOMPARE(placeholder->tabBarItem().title, Texts::text(QStringLiteral("online_monitoring")));
         QCOMPARE(placeholder->note(), Texts::text(QStringLiteral("placeholder_note")));
+        QVERIFY(!placeholder->note().isEmpty());
     }
 
     void appearanceFollowsTheScreensShown()

@@ -7,6 +7,7 @@
 #include "PlaceholderScreen.h"
 #include "RootWindow.h"
 #include "ScreenFactory.h"
+#include "ScreenTable.h"
 #include "Scrollboard.h"
 #include "SimBalance.h"
 #include "TabBarController.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -249,6 +251,9 @@ private Q_SLOTS:
         QFETCH(QString, screen);
         QFETCH(QString, argument);
         QFETCH(QVariant, value);
+        // Only the table's names and argument keys.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("screen table")));
+        QVERIFY(ScreenTable::find(screen));
         HomeFixture f;
         QVariantMap args;
         ScreenFactory::registerScreen(screen, [&args](const QVariantMap &given) {

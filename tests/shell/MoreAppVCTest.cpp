@@ -8,6 +8,7 @@
 #include "ProductManualVC.h"
 #include "RootWindow.h"
 #include "ScreenFactory.h"
+#include "ScreenTable.h"
 #include "TableRowView.h"
 #include "TestRegistry.h"
 #include "Texts.h"
@@ -15,6 +16,7 @@
 
 #include <QJsonArray>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -42,7 +44,9 @@ struct MoreFixture
     {
         Singleton::shared().setPlistDic(QJsonObject{{QStringLiteral("moreAppList"), array(keys)},
                                                     {QStringLiteral("imageForMoreApp"), array(images)}});
-        for (const QString &name : {QStringLiteral("NearSearchVC"), QStringLiteral("NavigationOptVC")})
+        // The menu opens them only by the table's names and arguments.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("screen table")));
+        for (const QString &name : {ScreenName::kNearSearchVC, ScreenName::kNavigationOptVC})
             ScreenFactory::registerScreen(name, [name](const QVariantMap &) { return new OpenedScreen(name); });
         more = new MoreAppVC;
         nav = new NavigationController(more);
@@ -53,9 +57,9 @@ struct MoreFixture
     ~MoreFixture()
     {
         Singleton::shared().setPlistDic(savedConfig);
-        // Back to the placeholders the registration puts there.
-        for (const QString &name : {QStringLiteral("NearSearchVC"), QStringLiteral("NavigationOptVC")})
-            ScreenFactory::registerPlaceholder(name, name);
+        // Back to the placeholders.
+        for (const QString &name : {ScreenName::kNearSearchVC, ScreenName::kNavigationOptVC})
+            ScreenFactory::unregisterScreen(name);
     }
 
     TableRowView *row(int index) const { return more->tableView()->row(0, index); }
@@ -138,8 +142,6 @@ private Q_SLOTS:
 
     void theRegistrationGivesTheHomeScreenTheRealScreens()
     {
-        ScreenFactory::unregisterScreen(QStringLiteral("NearSearchVC"));
-        ScreenFactory::unregisterScreen(QStringLiteral("NavigationOptVC"));
         registerAccountAndSettingsScreens();
         const auto made = [](const char *name) {
             std::unique_ptr<Screen> screen(ScreenFactory::create(QString::fromLatin1(name)));

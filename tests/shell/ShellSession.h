@@ -6,9 +6,9 @@
 #include "HelperViews.h"
 #include "NetworkActivity.h"
 #include "NoticeOverlay.h"
-#include "PlaceholderScreens.h"
 #include "Screen.h"
 #include "ScreenFactory.h"
+#include "ScreenTable.h"
 #include "ServiceClient.h"
 #include "ServiceSimulator.h"
 #include "SettingsKeys.h"
@@ -28,8 +28,8 @@
 class ShellSession
 {
 public:
-    static inline const QStringList kTabScreens{QStringLiteral("MainMenuVC"), QStringLiteral("DeviceListVC"),
-                                                QStringLiteral("OnlineTrackVC"), QStringLiteral("DeviceWarningVC")};
+    static inline const QStringList kTabScreens{ScreenName::kMainMenuVC, ScreenName::kDeviceListVC,
+                                                ScreenName::kOnlineTrackVC, ScreenName::kDeviceWarningVC};
 
     ShellSession()
         : m_savedRuntime(AppConfig::runtime())
@@ -64,7 +64,6 @@ public:
         for (const QString &name : kTabScreens)
             ScreenFactory::unregisterScreen(name);
         registerDeviceScreens();
-        registerPlaceholderScreens();
     }
 
     ServiceSimulator &sim() { return *m_sim; }

@@ -1,6 +1,6 @@
 #include "AppConfig.h"
 #include "MainInterface.h"
-#include "PlaceholderScreens.h"
+#include "ScreenTable.h"
 #include "TestRegistry.h"
 #include "Texts.h"
 
@@ -55,6 +55,27 @@ QSet<QString> keysInConfig()
     return keys;
 }
 
+// The keys of keys that table has no text for, sorted.
+QStringList withoutText(const QSet<QString> &keys, const QHash<QString, QString> &table)
+{
+    QStringList missing;
+    for (const QString &key : keys) {
+        if (table.value(key).isEmpty())
+            missing.append(key);
+    }
+    missing.sort();
+    return missing;
+}
+
+// The text keys of a screen table: each placeholder's title and the note under it.
+QSet<QString> keysOfScreens(const QList<ScreenEntry> &screens)
+{
+    QSet<QString> keys{ScreenTable::kPlaceholderNoteKey};
+    for (const ScreenEntry &entry : screens)
+        keys.insert(entry.titleKey);
+    return keys;
+}
+
 } // namespace
 
 class StringTableTest : public QObject
@@ -70,22 +91,49 @@ private Q_SLOTS:
         // Keys the shell keeps in tables rather than in calls.
         for (const MainInterface::Tab &tab : MainInterface::tabs())
             keys.insert(tab.titleKey);
-        for (const PlaceholderScreens::Entry &entry : PlaceholderScreens::entries())
-            keys.insert(entry.titleKey);
+        keys.unite(keysOfScreens(ScreenTable::entries()));
         QVERIFY2(keys.contains(QStringLiteral("logining")) && keys.contains(QStringLiteral("bad_netword")),
                  "the scan finds the login screen's keys");
         keys.unite(keysInConfig());
 
         for (const QString &language : Texts::shippedLanguages()) {
-            const QHash<QString, QString> table = Texts::table(language);
-            QStringList missing;
-            for (const QString &key : std::as_const(keys)) {
-                if (table.value(key).isEmpty())
-                    missing.append(key);
-            }
-            missing.sort();
+            const QStringList missing = withoutText(keys, Texts::table(language));
             QVERIFY2(missing.isEmpty(), qPrintable(language + QStringLiteral(" has no text for: ") + missing.join(u", ")));
         }
+    }
+
+    // The check of the screen table's keys, run on copies of the tables: it sees a text taken out of a
+    // language and a title key added to the screens.
+    void everyScreenTitleHasATextInEveryLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("removedText");
+        QTest::addColumn<QString>("addedTitleKey");
+        QTest::addColumn<QStringList>("missing");
+        for (const QString &language : Texts::shippedLanguages())
+            QTest::newRow(qPrintable(language)) << language << QString() << QString() << QStringList();
+        QTest::newRow("en without security")
+            << QStringLiteral("en") << QStringLiteral("security") << QString() << QStringList{"security"};
+        QTest::newRow("zh_CN without the note") << QStringLiteral("zh_CN") << QStringLiteral("placeholder_note")
+                                                << QString() << QStringList{"placeholder_note"};
+        QTest::newRow("a screen titled with a key of no table")
+            << QStringLiteral("en") << QString() << QStringLiteral("obd_dashboard") << QStringList{"obd_dashboard"};
+    }
+
+    void everyScreenTitleHasATextInEveryLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, removedText);
+        QFETCH(QString, addedTitleKey);
+        QFETCH(QStringList, missing);
+        QHash<QString, QString> table = Texts::table(language);
+        QVERIFY(!table.isEmpty());
+        if (!removedText.isEmpty())
+            QVERIFY(table.remove(removedText));
+        QList<ScreenEntry> screens = ScreenTable::entries();
+        if (!addedTitleKey.isEmpty())
+            screens.append({QStringLiteral("ObdDashboardVC"), {}, addedTitleKey});
+        QCOMPARE(withoutText(keysOfScreens(screens), table), missing);
     }
 };
 

@@ -4,12 +4,15 @@
 #include "AppPaths.h"
 #include "DemoRun.h"
 #include "DeviceScreens.h"
+#include "SettingsStore.h"
 #include "WebSocketPushService.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QEventLoop>
 #include <QTextStream>
+#include <QTimer>
 
 namespace {
 
@@ -18,6 +21,27 @@ void registerScreens()
 {
     registerDeviceScreens();
     registerAccountAndSettingsScreens();
+}
+
+// Secret changes reach a keychain in the background; the last ones get a moment to land once the window is
+// closed, rather than being lost with the process. This loop follows the main one; it runs inside no other call.
+void waitForSecretWrites()
+{
+    constexpr int kWaitMs = 5000;
+    SecretCache &secrets = SettingsStore::instance().secrets();
+    if (secrets.pendingWrites() == 0)
+        return;
+    QEventLoop loop;
+    QObject::connect(&secrets, &SecretCache::writesSettled, &loop, &QEventLoop::quit);
+    bool failed = false;
+    QObject::connect(&secrets, &SecretCache::writeFailed, &loop, [&] {
+        failed = true;
+        loop.quit();
+    });
+    QTimer::singleShot(kWaitMs, &loop, &QEventLoop::quit);
+    secrets.retryWrites();
+    if (!failed && secrets.pendingWrites() > 0)
+        loop.exec();
 }
 
 } // namespace
@@ -84,5 +108,7 @@ int main(int argc, char *argv[])
     DemoRun demoRun(delegate, demo);
     if (!demo.loginName.isEmpty() || !demo.screenshotDir.isEmpty())
         demoRun.start();
-    return app.exec();
+    const int status = app.exec();
+    waitForSecretWrites();
+    return status;
 }

@@ -4,19 +4,25 @@
 
 #include <QJsonObject>
 
-// Secrets in an owner-only JSON file (0600 in a 0700 folder), rewritten atomically on each change.
+// Secrets in an owner-only JSON file (0600 in a 0700 folder), rewritten atomically and durably on each change.
+// Every call is answered before it returns. A file that is not a JSON object is moved aside to
+// "<name>.corrupt" rather than read as empty and overwritten.
 class FileSecretStore : public SecretStore
 {
 public:
     explicit FileSecretStore(QString path);
 
-    std::optional<QString> read(const QString &key) override;
-    bool write(const QString &key, const QString &value) override;
-    bool remove(const QString &key) override;
+    void read(const QString &key, ReadDone done) override;
+    void write(const QString &key, const std::optional<QString> &value, WriteDone done) override;
+
+    QString path() const { return m_path; }
+    QString corruptPath() const { return m_path + QStringLiteral(".corrupt"); }
 
 private:
-    bool save(const QJsonObject &values);
+    // Reads the file on first use; false when it could not be read (tried again on the next call).
+    bool ensureLoaded();
+    bool moveAside();
 
     QString m_path;
-    QJsonObject m_values;
+    std::optional<QJsonObject> m_values;
 };

@@ -2,76 +2,91 @@
 
 #include <qt6keychain/keychain.h>
 
-#include <QEventLoop>
 #include <QTimer>
 
-namespace {
+#include <memory>
+#include <utility>
 
-const QString kService = QStringLiteral("vehicleguard");
-constexpr int kWaitMs = 3000;
-
-// Runs a keychain job to its end; false on an error or when the keychain stays silent.
-bool runJob(QKeychain::Job &job, QKeychain::Error *error = nullptr)
+KeychainSecretStore::KeychainSecretStore(const QString &service, std::chrono::milliseconds wait, QObject *parent)
+    : QObject(parent)
+    , m_service(service)
+    , m_wait(wait)
 {
-    job.setAutoDelete(false);
-    QEventLoop loop;
-    bool finished = false;
-    QObject::connect(&job, &QKeychain::Job::finished, &loop, [&] {
-        finished = true;
-        loop.quit();
+}
+
+void KeychainSecretStore::run(QKeychain::Job *job, std::function<void(QKeychain::Job &, bool)> finished)
+{
+    // The job stays a child of the store until it ends: a store destroyed first takes it along, and its answer
+    // never arrives. A job that outlived its wait is left to end on its own, since the keychain's queue waits for it.
+    job->setAutoDelete(false);
+    auto answered = std::make_shared<bool>(false);
+    auto *timer = new QTimer(job);
+    timer->setSingleShot(true);
+    connect(timer, &QTimer::timeout, this, [job, answered, finished] {
+        if (std::exchange(*answered, true))
+            return;
+        finished(*job, true);
     });
-    QTimer::singleShot(kWaitMs, &loop, &QEventLoop::quit);
-    job.start();
-    if (!finished)
-        loop.exec();
-    if (error)
-        *error = finished ? job.error() : QKeychain::OtherError;
-    return finished && job.error() == QKeychain::NoError;
+    connect(job, &QKeychain::Job::finished, this, [job, answered, finished] {
+        job->deleteLater();
+        if (std::exchange(*answered, true))
+            return;
+        finished(*job, false);
+    });
+    timer->start(m_wait);
+    job->start();
 }
 
-} // namespace
-
-bool KeychainSecretStore::answers()
+void KeychainSecretStore::read(const QString &key, ReadDone done)
 {
-    QKeychain::ReadPasswordJob job(kService);
-    job.setKey(QStringLiteral("probe"));
-    QKeychain::Error error = QKeychain::NoError;
-    runJob(job, &error);
-    return error == QKeychain::NoError || error == QKeychain::EntryNotFound;
+    auto *job = new QKeychain::ReadPasswordJob(m_service, this);
+    job->setKey(key);
+    run(job, [key, done = std::move(done)](QKeychain::Job &job, bool timedOut) {
+        if (timedOut) {
+            qCWarning(lcSecrets) << "the keychain did not answer a read of" << key;
+            done({SecretStore::Status::Failed, {}});
+            return;
+        }
+        switch (job.error()) {
+        case QKeychain::NoError:
+            done({SecretStore::Status::Found, static_cast<QKeychain::ReadPasswordJob &>(job).textData()});
+            return;
+        case QKeychain::EntryNotFound:
+            done({SecretStore::Status::Absent, {}});
+            return;
+        default:
+            qCInfo(lcSecrets).noquote()
+                << QStringLiteral("the keychain refused a read of %1: %2").arg(key, job.errorString());
+            done({SecretStore::Status::Failed, {}});
+        }
+    });
 }
 
-std::optional<QString> KeychainSecretStore::read(const QString &key)
+void KeychainSecretStore::write(const QString &key, const std::optional<QString> &value, WriteDone done)
 {
-    if (const auto cached = m_cache.constFind(key); cached != m_cache.cend())
-        return *cached;
-    QKeychain::ReadPasswordJob job(kService);
-    job.setKey(key);
-    std::optional<QString> value;
-    if (runJob(job))
-        value = job.textData();
-    m_cache.insert(key, value);
-    return value;
-}
-
-bool KeychainSecretStore::write(const QString &key, const QString &value)
-{
-    QKeychain::WritePasswordJob job(kService);
-    job.setKey(key);
-    job.setTextData(value);
-    if (!runJob(job))
-        return false;
-    m_cache.insert(key, value);
-    return true;
-}
-
-bool KeychainSecretStore::remove(const QString &key)
-{
-    QKeychain::DeletePasswordJob job(kService);
-    job.setKey(key);
-    QKeychain::Error error = QKeychain::NoError;
-    runJob(job, &error);
-    if (error != QKeychain::NoError && error != QKeychain::EntryNotFound)
-        return false;
-    m_cache.insert(key, std::nullopt);
-    return true;
+    QKeychain::Job *job = nullptr;
+    if (value) {
+        auto *writeJob = new QKeychain::WritePasswordJob(m_service, this);
+        writeJob->setKey(key);
+        writeJob->setTextData(*value);
+        job = writeJob;
+    } else {
+        auto *deleteJob = new QKeychain::DeletePasswordJob(m_service, this);
+        deleteJob->setKey(key);
+        job = deleteJob;
+    }
+    const bool removing = !value;
+    run(job, [key, removing, done = std::move(done)](QKeychain::Job &job, bool timedOut) {
+        if (timedOut) {
+            qCWarning(lcSecrets) << "the keychain did not answer a change of" << key;
+            done(false);
+            return;
+        }
+        const QKeychain::Error error = job.error();
+        const bool ok = error == QKeychain::NoError || (removing && error == QKeychain::EntryNotFound);
+        if (!ok)
+            qCInfo(lcSecrets).noquote()
+                << QStringLiteral("the keychain refused a change of %1: %2").arg(key, job.errorString());
+        done(ok);
+    });
 }

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdio>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -65,6 +67,14 @@ bool writeDurably(const QString &path, const QByteArray &content)
         return false;
     }
     return syncPath(folder, O_RDONLY | O_DIRECTORY);
+}
+
+bool renameDurably(const QString &path, const QString &target)
+{
+    if (::rename(QFile::encodeName(path).constData(), QFile::encodeName(target).constData()) != 0)
+        return false;
+    const bool restricted = restrictFile(target);
+    return syncPath(QFileInfo(target).absolutePath(), O_RDONLY | O_DIRECTORY) && restricted;
 }
 
 } // namespace OwnerOnlyFiles

@@ -15,4 +15,7 @@ bool restrictFile(const QString &path);
 // Writes the whole file atomically and durably (fsync before the rename), mode 0600.
 bool writeDurably(const QString &path, const QByteArray &content);
 
+// Renames the file within its folder (replacing target), narrows it to mode 0600 and makes the rename durable.
+bool renameDurably(const QString &path, const QString &target);
+
 } // namespace OwnerOnlyFiles

@@ -68,11 +68,23 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(QCoreApplication *app
         m_push->registerForRemoteNotifications();
     }
 
+    // The login screen fills its form from the secrets and may log in at once: they are in memory before it
+    // shows. With the secrets file this happens before the launch returns; a keychain answers later.
+    SettingsStore::instance().loadSecrets(this, [this](bool complete) {
+        if (!complete)
+            qCWarning(lcShell) << "some secrets could not be read; they are read again when next used";
+        showLoginWindow();
+    });
+    return true;
+}
+
+void AppDelegate::showLoginWindow()
+{
     auto *window = new RootWindow;
     window->setRootViewController(new LoginVC(QStringLiteral("LoginVC")));
     setWindow(window);
     window->makeKeyAndVisible();
-    return true;
+    Q_EMIT loginWindowShown();
 }
 
 void AppDelegate::setWindow(RootWindow *window)

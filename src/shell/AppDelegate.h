@@ -27,6 +27,8 @@ public:
     explicit AppDelegate(PushService *push, QObject *parent = nullptr);
     ~AppDelegate() override;
 
+    // Brings the services up, then shows the window with the login screen once the secrets are in memory
+    // (loginWindowShown): before it returns when the secrets file answers at once, later when a keychain does.
     bool applicationDidFinishLaunchingWithOptions(QCoreApplication *application, const QVariantMap &launchOptions);
     void applicationDidBecomeActive(QCoreApplication *application);
     void applicationDidRegisterForRemoteNotificationsWithDeviceToken(QCoreApplication *application,
@@ -51,10 +53,13 @@ public:
     void setNetworkCheckDelay(std::chrono::milliseconds delay) { m_networkCheckDelay = delay; }
 
 Q_SIGNALS:
+    // The launch's window with the login screen is showing.
+    void loginWindowShown();
     // A message fetch ended: the number of messages the answer held, or -1 when it failed.
     void queryMessageFinished(int count);
 
 private:
+    void showLoginWindow();
     void scheduleNetworkCheck();
     void storeMessages(const QString &answer);
 

@@ -1,4 +1,5 @@
 #include "AppPaths.h"
+#include "FakeSecretStore.h"
 #include "HelperSettings.h"
 #include "SettingsKeys.h"
 #include "SettingsStore.h"
@@ -7,7 +8,27 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
 #include <QTest>
+
+namespace {
+
+// Puts a settings store with a fake secret store in place of the process's one, until it goes.
+struct FakeSecretsInPlace
+{
+    FakeSecretStore *secrets = new FakeSecretStore;
+
+    FakeSecretsInPlace()
+    {
+        SettingsStore::setInstance(
+            std::make_unique<SettingsStore>(AppPaths::configDir(), std::unique_ptr<SecretStore>(secrets)));
+    }
+    ~FakeSecretsInPlace() { SettingsStore::reset(); }
+};
+
+} // namespace
 
 class SettingsTest : public QObject
 {
@@ -71,6 +92,100 @@ private Q_SLOTS:
         }
         const auto folderMode = QFileInfo(folder).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
         QCOMPARE(folderMode, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    // The start-up's load reads each secret once; one that failed is not taken for absent and is read again.
+    void secretsLoadedAndReadAgainAfterAFailure()
+    {
+        FakeSecretsInPlace fake;
+        fake.secrets->setValue(SettingsKeys::kPassword2, QStringLiteral("remembered"));
+        fake.secrets->setReadsFail(true);
+        QObject context;
+        QList<bool> loads;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("could not be read")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("could not be read")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("could not be read")));
+        SettingsStore::instance().loadSecrets(&context, [&](bool complete) { loads.append(complete); });
+        QCOMPARE(loads, QList<bool>{false});
+        QCOMPARE(fake.secrets->readCount(), 3);
+        QCOMPARE(SettingsStore::instance().secrets().state(SettingsKeys::kPassword2), SecretCache::State::Failed);
+
+        fake.secrets->setReadsFail(false);
+        QCOMPARE(Helper::readSettingsByKey(SettingsKeys::kPassword2), QStringLiteral("remembered"));
+        SettingsStore::instance().loadSecrets(&context, [&](bool complete) { loads.append(complete); });
+        QCOMPARE(loads, (QList<bool>{false, true}));
+        QCOMPARE(Helper::readSettingsByKey(SettingsKeys::kPassword), std::nullopt);
+        QCOMPARE(SettingsStore::instance().secrets().state(SettingsKeys::kPassword), SecretCache::State::Absent);
+        QCOMPARE(fake.secrets->readCount(), 6);
+    }
+
+    // A store that answers later (a keychain): saves return at once without running the event loop, the
+    // value is there to read at once, and the changes reach the store in order, the last one standing.
+    void secretChangesGoThroughInOrder()
+    {
+        FakeSecretsInPlace fake;
+        fake.secrets->setHoldAnswers(true);
+        QObject context;
+        bool queuedRan = false;
+        QMetaObject::invokeMethod(&context, [&] { queuedRan = true; }, Qt::QueuedConnection);
+        for (const char *value : {"first", "second", "third"})
+            QVERIFY(Helper::saveSettingValue(QString::fromLatin1(value), SettingsKeys::kPassword));
+        QVERIFY(Helper::saveSettingValue(QStringLiteral("ASP.NET_SessionId=abc"), SettingsKeys::kCookie));
+        QVERIFY(SettingsStore::instance().remove(SettingsKeys::kCookie));
+        QCOMPARE(Helper::readSettingsByKey(SettingsKeys::kPassword), QStringLiteral("third"));
+        QCOMPARE(Helper::readSettingsByKey(SettingsKeys::kCookie), std::nullopt);
+        QVERIFY(!queuedRan);
+
+        fake.secrets->answerAll();
+        QCOMPARE(fake.secrets->value(SettingsKeys::kPassword), QStringLiteral("third"));
+        QCOMPARE(fake.secrets->value(SettingsKeys::kCookie), std::nullopt);
+        QCOMPARE(fake.secrets->landed().last().first, SettingsKeys::kCookie);
+        QCOMPARE(SettingsStore::instance().secrets().pendingWrites(), 0);
+        QFile settings(SettingsStore::instance().filePath());
+        QVERIFY(settings.open(QIODevice::ReadOnly));
+        QVERIFY(!settings.readAll().contains("third"));
+    }
+
+    // A change the store refused is kept and lands with the next save of any secret.
+    void failedSecretWriteLandsWithTheNextSave()
+    {
+        FakeSecretsInPlace fake;
+        fake.secrets->setWritesFail(true);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("could not be stored.*kPassword2")));
+        QVERIFY(Helper::saveSettingValue(QStringLiteral("pw"), SettingsKeys::kPassword2));
+        QCOMPARE(SettingsStore::instance().secrets().pendingWrites(), 1);
+        QCOMPARE(Helper::readSettingsByKey(SettingsKeys::kPassword2), QStringLiteral("pw"));
+
+        fake.secrets->setWritesFail(false);
+        QVERIFY(Helper::saveSettingValue(QStringLiteral("c"), SettingsKeys::kCookie));
+        QCOMPARE(fake.secrets->landed(),
+                 (QList<FakeSecretStore::Change>{{SettingsKeys::kPassword2, QStringLiteral("pw")},
+                                                 {SettingsKeys::kCookie, QStringLiteral("c")}}));
+    }
+
+    // The default store of a run without keychain: a corrupt secrets file is moved aside, never overwritten.
+    void corruptSecretsFileIsMovedAside()
+    {
+        const QString path = QDir(AppPaths::configDir()).filePath(QStringLiteral("secrets.json"));
+        const QString aside = path + QStringLiteral(".corrupt");
+        QFile::remove(aside);
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("{\"kPassword\": ");
+        }
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("moved aside")));
+        QCOMPARE(Helper::readSettingsByKey(SettingsKeys::kPassword), std::nullopt);
+        QCOMPARE(SettingsStore::instance().secrets().state(SettingsKeys::kPassword), SecretCache::State::Absent);
+        QVERIFY(Helper::saveSettingValue(QStringLiteral("pw"), SettingsKeys::kPassword));
+
+        QFile kept(aside);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("{\"kPassword\": "));
+        QFile rewritten(path);
+        QVERIFY(rewritten.open(QIODevice::ReadOnly));
+        QCOMPARE(QJsonDocument::fromJson(rewritten.readAll()).object(),
+                 (QJsonObject{{SettingsKeys::kPassword, QStringLiteral("pw")}}));
     }
 
     void blankTests()

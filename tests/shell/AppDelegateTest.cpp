@@ -1,10 +1,12 @@
 #include "AppDelegate.h"
 #include "Analytics.h"
+#include "AppPaths.h"
 #include "CheckBox.h"
 #include "CheckNetwork.h"
 #include "DBManager.h"
 #include "FakePushService.h"
 #include "FakeReachability.h"
+#include "FakeSecretStore.h"
 #include "LoginVC.h"
 #include "MessageOperations.h"
 #include "NotificationCenter.h"
@@ -14,7 +16,9 @@
 #include "TestRegistry.h"
 
 #include <QDir>
+#include <QLineEdit>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -103,6 +107,29 @@ private Q_SLOTS:
         QVERIFY(ShellSession::notices(app.window()).isEmpty());
         QVERIFY(ShellSession::idle());
         QVERIFY(session.sim().requests().isEmpty());
+    }
+
+    // The login screen shows once the secrets are in memory (a keychain answers late) and fills its form from them.
+    void loginWindowWaitsForTheSecrets()
+    {
+        ShellSession session;
+        auto *secrets = new FakeSecretStore;
+        secrets->setValue(SettingsKeys::kPassword2, QStringLiteral("remembered"));
+        secrets->setHoldAnswers(true);
+        SettingsStore::setInstance(
+            std::make_unique<SettingsStore>(AppPaths::configDir(), std::unique_ptr<SecretStore>(secrets)));
+        const auto restore = qScopeGuard([] { SettingsStore::reset(); });
+
+        LaunchedApp app;
+        QSignalSpy shown(&app.delegate, &AppDelegate::loginWindowShown);
+        QVERIFY(!app.window());
+        QCOMPARE(secrets->heldCalls(), 3);
+        secrets->answerAll();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(app.login());
+        QCOMPARE(app.login()->appearState(), Screen::AppearState::Appeared);
+        QCOMPARE(app.login()->txtPassword()->text(), QStringLiteral("remembered"));
+        QCOMPARE(secrets->readCount(), 3);
     }
 
     void noNetworkShowsTheNoticeAtEachCheck()

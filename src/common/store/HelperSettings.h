@@ -8,9 +8,10 @@
 // Helper's settings operations, its blank tests and the facts of the application package.
 namespace Helper {
 
-// Stores the value under key; on disk when it returns (false when the write failed).
+// Stores the value under key; on disk when it returns (false when the write failed). The secret keys are
+// kept in memory at once and reach the secret store in the background, in order (see SettingsStore).
 bool saveSettingValue(const QString &value, const QString &key);
-// The stored value, or none when the key was never written.
+// The stored value, or none when the key was never written (or is a secret not read yet, see SettingsStore).
 std::optional<QString> readSettingsByKey(const QString &key);
 
 // True when the value is present, not null and has at least one character. No trimming.

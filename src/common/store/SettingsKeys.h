@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Every key of the settings store. The texts are the stored keys and must not change.
 namespace SettingsKeys {
@@ -23,6 +24,7 @@ inline QString startTimeKey(const QString &serialNumber) { return QStringLiteral
 inline QString endTimeKey(const QString &serialNumber) { return QStringLiteral("kEndTime_") + serialNumber; }
 
 // Keys whose values are kept in the secret store, never in the settings file.
+inline QStringList secretKeys() { return {kPassword, kPassword2, kCookie}; }
 inline bool isSecret(const QString &key) { return key == kCookie || key == kPassword || key == kPassword2; }
 
 } // namespace SettingsKeys

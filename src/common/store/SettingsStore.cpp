@@ -33,7 +33,7 @@ QString prepareFile(const QString &folder)
 
 SettingsStore::SettingsStore(const QString &folder, std::unique_ptr<SecretStore> secrets)
     : m_settings(prepareFile(folder), QSettings::IniFormat)
-    , m_secrets(std::move(secrets))
+    , m_secrets(std::make_unique<SecretCache>(std::move(secrets)))
 {
 }
 
@@ -50,6 +50,16 @@ SettingsStore &SettingsStore::instance()
 void SettingsStore::reset()
 {
     processStore().reset();
+}
+
+void SettingsStore::setInstance(std::unique_ptr<SettingsStore> store)
+{
+    processStore() = std::move(store);
+}
+
+void SettingsStore::loadSecrets(QObject *context, std::function<void(bool)> done)
+{
+    m_secrets->load(SettingsKeys::secretKeys(), context, std::move(done));
 }
 
 QString SettingsStore::filePath() const
@@ -71,10 +81,8 @@ bool SettingsStore::sync()
 bool SettingsStore::save(const QString &key, const QString &value)
 {
     if (SettingsKeys::isSecret(key)) {
-        const bool ok = m_secrets->write(key, value);
-        if (!ok)
-            qCWarning(lcSettings) << "a secret could not be stored:" << key;
-        return ok;
+        m_secrets->write(key, value);
+        return true;
     }
     m_settings.setValue(key, value);
     return sync();
@@ -83,7 +91,7 @@ bool SettingsStore::save(const QString &key, const QString &value)
 std::optional<QString> SettingsStore::read(const QString &key)
 {
     if (SettingsKeys::isSecret(key))
-        return m_secrets->read(key);
+        return m_secrets->value(key);
     const QVariant value = m_settings.value(key);
     if (!value.isValid())
         return std::nullopt;
@@ -92,8 +100,10 @@ std::optional<QString> SettingsStore::read(const QString &key)
 
 bool SettingsStore::remove(const QString &key)
 {
-    if (SettingsKeys::isSecret(key))
-        return m_secrets->remove(key);
+    if (SettingsKeys::isSecret(key)) {
+        m_secrets->write(key, std::nullopt);
+        return true;
+    }
     m_settings.remove(key);
     return sync();
 }

@@ -72,12 +72,6 @@ void DeviceListModel::clear()
     endRemoveRows();
 }
 
-void DeviceListModel::loadMoreChanged()
-{
-    const QModelIndex last = index(loadMoreRow());
-    Q_EMIT dataChanged(last, last, {LoadMoreRole});
-}
-
 void DeviceListModel::setCurrentSerialnumber(const QString &serialnumber)
 {
     if (serialnumber == m_current)

@@ -34,8 +34,6 @@ public:
 
     void appendDevices(const QList<MobileDeviceAndLocation> &rows);
     void clear();
-    // The load-more row shows the list's paging state: its view repaints it.
-    void loadMoreChanged();
 
     // The rows of this device show the selected look (the current device's rows).
     void setCurrentSerialnumber(const QString &serialnumber);

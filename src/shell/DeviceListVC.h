@@ -1,12 +1,11 @@
 #pragma once
 
-#include "CustomPullToRefreshDelegate.h"
 #include "DeviceListRecords.h"
 #include "EasyUIDataGrid.h"
+#include "PagedListController.h"
 #include "Screen.h"
 
 #include <QPointer>
-#include <QTimer>
 
 #include <optional>
 
@@ -22,10 +21,10 @@ class SearchPromptAlert;
 // menu) and the device picker of other screens (a tap hands the device to the delegate and closes).
 // In every mode a tap first makes the device the application's current device.
 //
-// Paging: the next page index follows from the rows held; a pull down starts over, a pull up or a tap on
-// the load-more row asks for the next page. Only the answer of the newest request is applied: a
-// refresh, a search or its cancel, or a relogin during a load makes the older answer stale.
-class DeviceListVC : public Screen, public CustomPullToRefreshDelegate
+// Paging, pulls, the search prompt and the swipe back are the PagedListController's. A refresh (pull down,
+// relogin) ends a search; cancelling the prompt while a search result shows brings the whole list back.
+// Only the answer of the newest page request is applied.
+class DeviceListVC : public Screen
 {
     Q_OBJECT
 public:
@@ -39,7 +38,7 @@ public:
     };
 
     static constexpr int kRowHeight = 80;
-    static constexpr int kEndPullDelayMs = 600;
+    static constexpr int kPageSize = 10;
 
     explicit DeviceListVC(QWidget *parent = nullptr);
     ~DeviceListVC() override;
@@ -63,31 +62,28 @@ public:
     void didSearch();
     // A tap on a row (the load-more row is the last).
     void didSelectRow(int row);
-
-    void customPullToRefreshShouldRefresh(CustomPullToRefresh *ptr, int direction) override;
+    // A pull released at an end of the list, as the pull control reports it.
+    void customPullToRefreshShouldRefresh(CustomPullToRefresh *ptr, int direction);
 
     QListView *tableView() const { return m_tableView; }
     DeviceListModel *model() const { return m_model; }
-    CustomPullToRefresh *pullToRefresh() const { return m_pullToRefresh; }
+    PagedListController *paging() const { return m_paging; }
+    CustomPullToRefresh *pullToRefresh() const { return m_paging->pullToRefresh(); }
     QPushButton *searchItem() const { return m_searchItem; }
     // The prompt open now, if any.
-    SearchPromptAlert *searchPrompt() const;
-    bool isLoading() const { return m_isLoading; }
-    bool isLoadOver() const { return m_isLoadOver; }
-    std::optional<QString> searchText() const { return m_searchText; }
+    SearchPromptAlert *searchPrompt() const { return m_paging->searchPrompt(); }
+    bool isLoading() const { return m_paging->isLoading(); }
+    bool isLoadOver() const { return m_paging->isLoadOver(); }
+    std::optional<QString> searchText() const { return m_paging->searchText(); }
 
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void applyPage(const std::optional<EasyUIDataGrid<MobileDeviceAndLocation>> &page);
-    void failed();
-    void searchAccepted(const QString &text);
-    void searchCancelled();
-    void startOver();
-    void updateLoadMoreRow();
+    void requestPage(const PagedListController::PageQuery &query);
+    void pageArrived(const EasyUIDataGrid<MobileDeviceAndLocation> &page);
+    void makeCurrentIfNone(const MobileDeviceAndLocation &device);
     void selectRow(int row, bool centred);
     void openScreen(const QString &name, const QVariantMap &args);
     QString plainTitle() const;
@@ -95,25 +91,12 @@ private:
     QListView *m_tableView;
     DeviceListModel *m_model;
     DeviceListRowDelegate *m_rowDelegate;
-    CustomPullToRefresh *m_pullToRefresh = nullptr;
+    PagedListController *m_paging = nullptr;
     QPushButton *m_searchItem = nullptr;
-    QPointer<SearchPromptAlert> m_searchPrompt;
     QPointer<QObject> m_deviceDelegate;
     QPointer<Screen> m_pushedScreen;
-    QTimer m_endPullTimer;
 
     int m_selectType = OpenDeviceMenu;
     bool m_isDeviceDetail = false;
     bool m_isSIMBalance = false;
-    std::optional<QString> m_searchText;
-    bool m_showingSearch = false;
-    bool m_isLoading = false;
-    bool m_isLoadOver = false;
-    // Generation of the newest page request; older answers are dropped.
-    quint64 m_request = 0;
-
-    // A swipe to the right pops the screen.
-    QPoint m_swipeStart;
-    bool m_swipeTracking = false;
-    bool m_swipeEndedPress = false;
 };

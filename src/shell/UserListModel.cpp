@@ -64,9 +64,3 @@ void UserListModel::clear()
     m_users.clear();
     endRemoveRows();
 }
-
-void UserListModel::loadMoreChanged()
-{
-    const QModelIndex last = index(loadMoreRow());
-    Q_EMIT dataChanged(last, last);
-}

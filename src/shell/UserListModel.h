@@ -26,8 +26,6 @@ public:
 
     void appendUsers(const QStringList &names);
     void clear();
-    // The load-more row's state changed: its view repaints it.
-    void loadMoreChanged();
 
 private:
     QStringList m_users;

@@ -2,34 +2,37 @@
 
 #include "AccountReaders.h"
 #include "AccountScreensLogging.h"
-#include "ActivityToken.h"
-#include "CustomPullToRefresh.h"
 #include "HelperSettings.h"
 #include "HelperViews.h"
 #include "Images.h"
-#include "LoadingCell.h"
 #include "NavigationController.h"
 #include "NavigationItem.h"
-#include "SearchPromptAlert.h"
 #include "SegmentedControl.h"
-#include "ServiceClient.h"
+#include "ServiceRequest.h"
 #include "SettingsKeys.h"
-#include "SwipeRecognizer.h"
 #include "Texts.h"
-#include "TipAnimationView.h"
 #include "UserInfoVC.h"
 #include "UserListModel.h"
 #include "WaitingOverlay.h"
 
-#include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
 
-// The load-more row's own height; the list gives it the height of every row.
-constexpr qreal kLoadMoreCellHeight = 60;
+PagedListController::Rules pagingRules()
+{
+    PagedListController::Rules rules;
+    rules.pageSize = UsersVC::kPageSize;
+    rules.loadMoreTap = PagedListController::LoadMoreTap::WholePagesOnly;
+    rules.searchCancel = PagedListController::SearchCancel::Nothing;
+    rules.refreshKeepsSearch = true;
+    rules.loadMoreHeight = 60;
+    rules.searchTitle = Texts::text("search_by_user_name");
+    rules.countFormat = Texts::text("get_user_count");
+    return rules;
+}
 
 } // namespace
 
@@ -64,12 +67,12 @@ UsersVC::UsersVC(QWidget *parent)
     layout->addLayout(switchRow);
     layout->addWidget(m_tableView, 1);
 
-    m_endPullTimer.setSingleShot(true);
-    m_endPullTimer.setInterval(kEndPullDelayMs);
-    connect(&m_endPullTimer, &QTimer::timeout, this, [this] {
-        if (m_ptr)
-            m_ptr->endRefresh();
-    });
+    m_paging = new PagedListController(this, m_tableView, pagingRules(),
+                                       {[this](const PagedListController::PageQuery &query) { requestPage(query); },
+                                        [this] { m_model->clear(); }});
+    connect(m_paging, &PagedListController::rowTapped, this, &UsersVC::didSelectRow);
+    connect(m_paging, &PagedListController::searchAccepted, this,
+            [this](const QString &text) { setTitle(Texts::text("search_format1").arg(text)); });
 }
 
 UsersVC::~UsersVC() = default;
@@ -83,16 +86,23 @@ QStringList UsersVC::typeKeys()
 QJsonObject UsersVC::requestOpt(const std::optional<QString> &parLoginName, qsizetype held, int typeIndex,
                                 const QString &searchText)
 {
+    return pageOpt(parLoginName, PagedListController::pageIndexFor(held, kPageSize), typeIndex, searchText);
+}
+
+QJsonObject UsersVC::pageOpt(const std::optional<QString> &parLoginName, int pageIndex, int typeIndex,
+                             const std::optional<QString> &searchText)
+{
     const QJsonValue null(QJsonValue::Null);
+    const bool filtered = searchText && !searchText->isEmpty();
     return QJsonObject{
         {QStringLiteral("ParLoginName"), parLoginName ? QJsonValue(*parLoginName) : null},
         {QStringLiteral("IncludLow"), true},
-        {QStringLiteral("PageIndex"), nextPageIndex(held)},
+        {QStringLiteral("PageIndex"), pageIndex},
         {QStringLiteral("PageSize"), kPageSize},
         {QStringLiteral("UserType"), typeIndex + 1},
         {QStringLiteral("LoginName"), null},
         // No trimming: a search for one blank sends that blank.
-        {QStringLiteral("UserName"), searchText.isEmpty() ? null : QJsonValue(searchText)},
+        {QStringLiteral("UserName"), filtered ? QJsonValue(*searchText) : null},
     };
 }
 
@@ -100,11 +110,6 @@ void UsersVC::clearSessionHeaders(ServiceClient &client)
 {
     client.setHeader("Cookie", QString());
     client.setHeader("Set-Cookie", std::nullopt);
-}
-
-SearchPromptAlert *UsersVC::searchPrompt() const
-{
-    return m_searchPrompt;
 }
 
 QStringList UsersVC::users() const
@@ -116,7 +121,6 @@ void UsersVC::viewDidLoad()
 {
     setTitle(Texts::text("user_list"));
     m_model->clear();
-    m_ptr = new CustomPullToRefresh(m_tableView, this);
 
     QStringList items;
     for (const QString &textKey : typeKeys())
@@ -136,16 +140,6 @@ void UsersVC::viewDidLoad()
     connect(m_searchItem, &QPushButton::clicked, this, &UsersVC::didSearch);
     navigationItem()->setRightBarButtonItem(m_searchItem);
 
-    connect(m_tableView, &QListView::clicked, this, [this](const QModelIndex &index) {
-        if (!m_swipe->takeSwipeEndedPress())
-            didSelectRow(index.row());
-    });
-    m_swipe = new SwipeRecognizer(this);
-    connect(m_swipe, &SwipeRecognizer::swiped, this, [this](SwipeRecognizer::Direction direction) {
-        if (direction == SwipeRecognizer::Right)
-            didSwipe();
-    });
-
     loadUserListFromType(false, QString());
 }
 
@@ -158,8 +152,11 @@ void UsersVC::viewWillAppear(bool animated)
 
 void UsersVC::loadUserListFromType(bool, const QString &)
 {
-    m_isLoading = true;
-    updateLoadMoreRow();
+    m_paging->loadNextPage();
+}
+
+void UsersVC::requestPage(const PagedListController::PageQuery &query)
+{
     if (m_model->userCount() == 0) {
         if (!m_hud)
             m_hud = new WaitingOverlay(this);
@@ -167,63 +164,23 @@ void UsersVC::loadUserListFromType(bool, const QString &)
         m_hud->hideAfter(std::chrono::milliseconds(kOverlayTimeoutMs));
     }
 
-    const QJsonObject opt = requestOpt(Helper::readSettingsByKey(SettingsKeys::kLoginName), m_model->userCount(),
-                                       m_segment_Catalog->selectedSegmentIndex(), m_searchText);
+    const QJsonObject opt = pageOpt(Helper::readSettingsByKey(SettingsKeys::kLoginName), query.pageIndex,
+                                    m_segment_Catalog->selectedSegmentIndex(), query.searchText);
     qCDebug(lcAccounts) << "GetUserList" << opt;
 
-    ServiceClient &client = ServiceClient::sharedClient();
-    const std::optional<QString> cookie = Helper::readSettingsByKey(SettingsKeys::kCookie);
-    client.setHeader("Set-Cookie", cookie);
-    client.setHeader("Cookie", cookie);
-
-    auto activity = ActivityToken::begin();
-    const quint64 request = ++m_request;
-    client.postURL(
-        client.operationURL(QStringLiteral("Server/Mobileservice.asmx/GetUserList")),
-        QJsonObject{{QStringLiteral("opt"), opt}}, this,
-        [this, activity, request](const ServiceCall &call, const QByteArray &) {
-            activity->end();
-            if (request != m_request) {
-                qCDebug(lcAccounts) << "stale page dropped";
+    ServiceRequest::operation(QStringLiteral("GetUserList"), QJsonObject{{QStringLiteral("opt"), opt}})
+        .session(ServiceRequest::Session::StoredAndSetCookie)
+        .showsActivity()
+        .read(this, &Tool::readUserList2FromJson, [this](const auto &result) {
+            hideOverlay();
+            if (!result.ok()) {
+                qCDebug(lcAccounts) << "page failed:" << result.call.errorText;
+                m_paging->pageFailed();
                 return;
             }
-            pageArrived(call.responseText);
-        },
-        [this, activity, request](const ServiceCall &, const QString &error) {
-            activity->end();
-            if (request != m_request)
-                return;
-            qCDebug(lcAccounts) << "page failed:" << error;
-            pageFailed();
+            m_model->appendUsers(result.value->rows);
+            m_paging->pageArrived(result.value->rows.size(), result.value->total);
         });
-}
-
-void UsersVC::pageArrived(const QString &answer)
-{
-    hideOverlay();
-    m_isLoading = false;
-    const std::optional<EasyUIDataGrid<QString>> page = Tool::readUserList2FromJson(answer);
-    if (page && !page->rows.isEmpty()) {
-        m_model->appendUsers(page->rows);
-        m_isLoadOver = m_model->userCount() >= page->total;
-    } else if (page) {
-        m_isLoadOver = true;
-    }
-    TipAnimationView::showOn(m_tableView, Texts::text("get_user_count").arg(page ? page->total : 0));
-    updateLoadMoreRow();
-    if (m_ptr)
-        m_ptr->endRefresh();
-}
-
-void UsersVC::pageFailed()
-{
-    hideOverlay();
-    m_isLoading = false;
-    Helper::showNotify(false, Texts::text("bad_netword"), this);
-    // The names and isLoadOver stay; the load-more row stops turning.
-    updateLoadMoreRow();
-    if (m_ptr)
-        m_ptr->endRefresh();
 }
 
 void UsersVC::hideOverlay()
@@ -232,25 +189,13 @@ void UsersVC::hideOverlay()
         m_hud->hideAnimated(true);
 }
 
-void UsersVC::updateLoadMoreRow()
-{
-    LoadingCell *cell = Helper::getLoadMoreCell(m_tableView, Texts::text("LoadingText"), m_isLoading, m_isLoadOver,
-                                                Qt::gray, kLoadMoreCellHeight);
-    const QModelIndex last = m_model->index(m_model->loadMoreRow());
-    if (m_tableView->indexWidget(last) != cell)
-        m_tableView->setIndexWidget(last, cell);
-    m_model->loadMoreChanged();
-}
-
 void UsersVC::didSelectRow(int row)
 {
     if (row < 0 || row > m_model->userCount())
         return;
     m_tableView->clearSelection();
     if (m_model->isLoadMoreRow(row)) {
-        // A page under way is not asked for twice.
-        if (tapAsksForPage(m_model->userCount()) && !m_isLoading)
-            loadUserListFromType(false, QString());
+        m_paging->tapLoadMore();
         return;
     }
     NavigationController *navigation = navigationController();
@@ -261,63 +206,28 @@ void UsersVC::didSelectRow(int row)
     navigation->pushViewController(info, true);
 }
 
-void UsersVC::customPullToRefreshShouldRefresh(CustomPullToRefresh *, int direction)
+void UsersVC::customPullToRefreshShouldRefresh(CustomPullToRefresh *ptr, int direction)
 {
-    if (m_isLoading) {
-        m_endPullTimer.start();
-        return;
-    }
-    if (direction == CustomPullToRefresh::Top) {
-        refresh();
-    } else if (direction == CustomPullToRefresh::Bottom) {
-        if (m_isLoadOver)
-            m_endPullTimer.start();
-        else
-            loadUserListFromType(false, QString());
-    }
+    m_paging->customPullToRefreshShouldRefresh(ptr, direction);
 }
 
 void UsersVC::refresh()
 {
-    startOver();
-}
-
-void UsersVC::startOver()
-{
-    m_model->clear();
-    m_isLoading = false;
-    m_isLoadOver = false;
-    loadUserListFromType(false, QString());
+    m_paging->refresh();
 }
 
 void UsersVC::segmentValueChanged(int)
 {
-    m_searchText.clear();
+    m_paging->clearSearch();
     refresh();
 }
 
 void UsersVC::didSearch()
 {
-    auto *prompt = new SearchPromptAlert(Texts::text("search_by_user_name"), QString(), this);
-    const QPointer<SearchPromptAlert> weakPrompt(prompt);
-    const QPointer<UsersVC> self(this);
-    prompt->setOnCorrectPassword([self, weakPrompt] {
-        if (self && weakPrompt)
-            self->searchAccepted(weakPrompt->passwordField()->text());
-    });
-    m_searchPrompt = prompt;
-    prompt->show();
-}
-
-void UsersVC::searchAccepted(const QString &text)
-{
-    m_searchText = text;
-    setTitle(Texts::text("search_format1").arg(text));
-    startOver();
+    m_paging->openSearch();
 }
 
 void UsersVC::didSwipe()
 {
-    if (NavigationController *navigation = navigationController())
-        navigation->popViewControllerAnimated(true);
+    m_paging->goBack();
 }

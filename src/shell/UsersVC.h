@@ -1,11 +1,9 @@
 #pragma once
 
-#include "CustomPullToRefreshDelegate.h"
+#include "PagedListController.h"
 #include "Screen.h"
 
 #include <QJsonObject>
-#include <QPointer>
-#include <QTimer>
 
 #include <optional>
 
@@ -15,26 +13,25 @@ class QPushButton;
 class SearchPromptAlert;
 class SegmentedControl;
 class ServiceClient;
-class SwipeRecognizer;
 class UserListModel;
 class WaitingOverlay;
 
 // The login names of the accounts below the logged-in account, one user type at a time, 20 to a page,
 // optionally filtered by user name; a tap on a name opens that account's details.
 //
-// Paging: the next page index follows from the names held; a pull down starts over, a pull up or a tap
-// on the load-more row asks for the next page. Only the answer of the newest request is applied: a
-// refresh, a type change or a search during a load makes the older answer stale.
+// Paging, pulls, the search prompt and the swipe back are the PagedListController's. The filter stays
+// through refreshes until a type change clears it or a new search replaces it; cancelling the prompt does
+// nothing. A tap on the load-more row asks for a page only when the names held fill whole pages. Only the
+// answer of the newest page request is applied.
 //
 // Like the service's own client, the list sends the session cookie also as a "Set-Cookie" request
 // header, which stays on the shared client; logout removes it with clearSessionHeaders().
-class UsersVC : public Screen, public CustomPullToRefreshDelegate
+class UsersVC : public Screen
 {
     Q_OBJECT
 public:
     static constexpr int kPageSize = 20;
     static constexpr int kRowHeight = 54;
-    static constexpr int kEndPullDelayMs = 600;
     static constexpr int kOverlayTimeoutMs = 8000;
     static constexpr int kDefaultTypeIndex = 3;   // "final_user"
 
@@ -43,10 +40,9 @@ public:
 
     // The text keys of the type switch, by index; the service's "UserType" is the index plus 1.
     static QStringList typeKeys();
-    static int nextPageIndex(qsizetype held) { return int(held / kPageSize) + 1; }
     // A tap on the load-more row asks for a page only when the names held fill whole pages.
-    static bool tapAsksForPage(qsizetype held) { return held % kPageSize == 0; }
-    // The "opt" object of "GetUserList".
+    static bool tapAsksForPage(qsizetype held) { return PagedListController::fillsWholePages(held, kPageSize); }
+    // The "opt" object of "GetUserList" for the page after the names held.
     static QJsonObject requestOpt(const std::optional<QString> &parLoginName, qsizetype held, int typeIndex,
                                   const QString &searchText);
 
@@ -60,19 +56,20 @@ public:
     void didSearch();
     void didSwipe();
     void didSelectRow(int row);
-
-    void customPullToRefreshShouldRefresh(CustomPullToRefresh *ptr, int direction) override;
+    // A pull released at an end of the list, as the pull control reports it.
+    void customPullToRefreshShouldRefresh(CustomPullToRefresh *ptr, int direction);
 
     QStringList users() const;
-    bool isLoading() const { return m_isLoading; }
-    bool isLoadOver() const { return m_isLoadOver; }
-    QString searchText() const { return m_searchText; }
+    bool isLoading() const { return m_paging->isLoading(); }
+    bool isLoadOver() const { return m_paging->isLoadOver(); }
+    QString searchText() const { return m_paging->searchText().value_or(QString()); }
     QListView *tableView() const { return m_tableView; }
     UserListModel *model() const { return m_model; }
     SegmentedControl *segment_Catalog() const { return m_segment_Catalog; }
-    CustomPullToRefresh *pullToRefresh() const { return m_ptr; }
+    PagedListController *paging() const { return m_paging; }
+    CustomPullToRefresh *pullToRefresh() const { return m_paging->pullToRefresh(); }
     QPushButton *searchItem() const { return m_searchItem; }
-    SearchPromptAlert *searchPrompt() const;
+    SearchPromptAlert *searchPrompt() const { return m_paging->searchPrompt(); }
     WaitingOverlay *hud() const { return m_hud; }
 
 protected:
@@ -80,26 +77,15 @@ protected:
     void viewWillAppear(bool animated) override;
 
 private:
-    void pageArrived(const QString &answer);
-    void pageFailed();
-    void searchAccepted(const QString &text);
-    void startOver();
+    static QJsonObject pageOpt(const std::optional<QString> &parLoginName, int pageIndex, int typeIndex,
+                               const std::optional<QString> &searchText);
+    void requestPage(const PagedListController::PageQuery &query);
     void hideOverlay();
-    void updateLoadMoreRow();
 
     UserListModel *m_model;
     QListView *m_tableView;
     SegmentedControl *m_segment_Catalog;
-    CustomPullToRefresh *m_ptr = nullptr;
+    PagedListController *m_paging = nullptr;
     QPushButton *m_searchItem = nullptr;
     WaitingOverlay *m_hud = nullptr;
-    SwipeRecognizer *m_swipe = nullptr;
-    QPointer<SearchPromptAlert> m_searchPrompt;
-    QTimer m_endPullTimer;
-
-    QString m_searchText;
-    bool m_isLoading = false;
-    bool m_isLoadOver = false;
-    // Generation of the newest page request; older answers are dropped.
-    quint64 m_request = 0;
 };

@@ -167,19 +167,23 @@ private Q_SLOTS:
         QCOMPARE(f.requests().size(), 2);
     }
 
+    // Only an empty page ends the list; a failed one leaves it open, its load-more row offering to try again.
     void answersThatEndTheList_data()
     {
         QTest::addColumn<QString>("answer");
         QTest::addColumn<bool>("loadOver");
-        QTest::newRow("empty page") << QStringLiteral("empty") << true;
-        QTest::newRow("unreadable answer") << QStringLiteral("null d") << false;
-        QTest::newRow("server error") << QStringLiteral("status 500") << true;
+        QTest::addColumn<QString>("loadMoreKey");
+        QTest::newRow("empty page") << QStringLiteral("empty") << true << QStringLiteral("AllLoaded");
+        const QString retry = QStringLiteral("LoadFailedTapToRetry");
+        QTest::newRow("unreadable answer") << QStringLiteral("null d") << false << retry;
+        QTest::newRow("server error") << QStringLiteral("status 500") << false << retry;
     }
 
     void answersThatEndTheList()
     {
         QFETCH(QString, answer);
         QFETCH(bool, loadOver);
+        QFETCH(QString, loadMoreKey);
         ListFixture f;
         f.launch(new DeviceListVC);
         QTRY_COMPARE(f.list->model()->deviceCount(), 10);
@@ -196,6 +200,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!f.list->isLoading());
         QCOMPARE(f.list->isLoadOver(), loadOver);
         QCOMPARE(f.list->model()->deviceCount(), 10);   // the rows held stay
+        QCOMPARE(f.loadMoreText(), Texts::text(loadMoreKey));
     }
 
     void searchSendsBlanksAsTyped()

@@ -273,7 +273,7 @@ private Q_SLOTS:
 
         QVERIFY(f.users->users().isEmpty());
         QVERIFY(!f.users->isLoadOver());
-        QCOMPARE(f.loadMoreText(), Texts::text(QStringLiteral("PullToLoadMore")));
+        QCOMPARE(f.loadMoreText(), Texts::text(QStringLiteral("LoadFailedTapToRetry")));
         QVERIFY(!f.loadMoreCell()->loading()->isAnimating());
         QStringList notices;
         for (const NoticeOverlay *notice : f.users->findChildren<NoticeOverlay *>())

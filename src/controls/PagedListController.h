@@ -1,0 +1,147 @@
+#pragma once
+
+#include "CustomPullToRefreshDelegate.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+class CustomPullToRefresh;
+class LoadingCell;
+class QAbstractItemView;
+class Screen;
+class SearchPromptAlert;
+class SwipeRecognizer;
+
+// The paging of a list screen: which page comes next, whether one is on its way, whether the list is
+// complete, the pulls at both ends, the load-more row, the search prompt and the swipe back. The screen
+// fetches the pages and keeps the rows; the controller asks it for a page and is told how that went.
+//
+// The list's model ends with the load-more row, so the rows held are rowCount() - 1. The next page is
+// (rows held / page size) + 1: a part page is asked for again, never skipped.
+class PagedListController : public QObject, public CustomPullToRefreshDelegate
+{
+    Q_OBJECT
+public:
+    // What a tap on the load-more row does. It never asks while a page is on its way, and after a failure it
+    // always asks again (the row offers that).
+    enum class LoadMoreTap {
+        UnlessComplete,   // asks for the next page unless the list is complete
+        WholePagesOnly,   // asks when the rows held fill whole pages (none included), complete or not
+    };
+    Q_ENUM(LoadMoreTap)
+
+    enum class SearchCancel {
+        Nothing,              // the list and its filter stay
+        RestoresUnfiltered,   // the filter goes; a search result shown gives way to the whole list
+    };
+    Q_ENUM(SearchCancel)
+
+    enum class LoadMoreState { More, Loading, Complete, Failed };
+    Q_ENUM(LoadMoreState)
+
+    struct Rules
+    {
+        int pageSize = 10;
+        LoadMoreTap loadMoreTap = LoadMoreTap::UnlessComplete;
+        SearchCancel searchCancel = SearchCancel::Nothing;
+        bool refreshKeepsSearch = false;                 // a refresh (pull down) keeps the filter
+        qreal loadMoreHeight = 44;                       // the load-more row's own height
+        std::chrono::milliseconds endPullDelay{600};     // a pull that asks for nothing lets go this much later
+        QString searchTitle;                             // the search prompt's title
+        QString countFormat;                             // banner after each page, "%1" the total; none if empty
+    };
+
+    struct PageQuery
+    {
+        int pageIndex = 1;
+        int pageSize = 0;
+        std::optional<QString> searchText;
+    };
+
+    // What the controller needs of its screen.
+    struct Owner
+    {
+        // Fetch the page; answer with pageArrived() or pageFailed().
+        std::function<void(const PageQuery &query)> requestPage;
+        // Drop every row: the list starts over.
+        std::function<void()> clearRows;
+    };
+
+    // list must have its model already; the controller belongs to screen.
+    PagedListController(Screen *screen, QAbstractItemView *list, const Rules &rules, Owner owner);
+
+    static int pageIndexFor(qsizetype rowsHeld, int pageSize) { return int(rowsHeld / pageSize) + 1; }
+    static bool fillsWholePages(qsizetype rowsHeld, int pageSize) { return rowsHeld % pageSize == 0; }
+
+    void loadNextPage();
+    // From page 1 again; drops the filter unless the rules keep it.
+    void refresh();
+    // From page 1 again with the filter as it is.
+    void startOver();
+    // Drops the filter and asks for nothing.
+    void clearSearch();
+    void openSearch();
+    void tapLoadMore();
+    void goBack();
+
+    // The screen appended `appended` rows of a page that says the list has `total` rows.
+    void pageArrived(qsizetype appended, qsizetype total);
+    // No page came (transport, status, deadline or an unreadable answer); the rows held stay.
+    void pageFailed();
+
+    void customPullToRefreshShouldRefresh(CustomPullToRefresh *ptr, int direction) override;
+
+    bool isLoading() const { return m_loading; }
+    // No further page is asked for by a pull up.
+    bool isLoadOver() const { return m_complete; }
+    LoadMoreState loadMoreState() const;
+    std::optional<QString> searchText() const { return m_searchText; }
+    // A search result is shown (a search was accepted and not yet ended).
+    bool isShowingSearch() const { return m_showingSearch; }
+    qsizetype rowsHeld() const;
+    int loadMoreRow() const { return int(rowsHeld()); }
+    bool isLoadMoreRow(int row) const { return row == loadMoreRow(); }
+    const Rules &rules() const { return m_rules; }
+    CustomPullToRefresh *pullToRefresh() const { return m_pull; }
+    SearchPromptAlert *searchPrompt() const;
+    LoadingCell *loadMoreCell() const;
+
+Q_SIGNALS:
+    // A tap on a row other than the load-more row.
+    void rowTapped(int row);
+    void refreshStarted();
+    // The search prompt closed with text; the list is starting over with it.
+    void searchAccepted(const QString &text);
+    // The search prompt was cancelled (only with SearchCancel::RestoresUnfiltered).
+    void searchCancelled();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void acceptSearch(const QString &text);
+    void cancelSearch();
+    void endPull();
+    void updateLoadMoreRow();
+
+    Screen *m_screen;
+    QAbstractItemView *m_list;
+    Rules m_rules;
+    Owner m_owner;
+    CustomPullToRefresh *m_pull;
+    SwipeRecognizer *m_swipe;
+    QPointer<SearchPromptAlert> m_searchPrompt;
+    QTimer m_endPullTimer;
+
+    std::optional<QString> m_searchText;
+    bool m_showingSearch = false;
+    bool m_loading = false;
+    bool m_complete = false;
+    bool m_failed = false;
+};

@@ -4,6 +4,7 @@
 #include "ServiceSimulator.h"
 #include "TestRegistry.h"
 
+#include <QFile>
 #include <QJsonObject>
 #include <QTest>
 
@@ -28,6 +29,16 @@ struct ReadOutcome
     std::optional<int> value;
     Failure failure = Failure::None;
 };
+
+// The resident set of this process, from /proc.
+qint64 residentBytes()
+{
+    QFile status(QStringLiteral("/proc/self/statm"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = status.readAll().split(' ');
+    return fields.value(1).toLongLong() * 4096;
+}
 
 } // namespace
 
@@ -95,6 +106,12 @@ private Q_SLOTS:
         QTest::newRow("dropped") << std::optional(SimFault::drop()) << 0 << int(Failure::Transport) << 0;
         QTest::newRow("no answer") << std::optional(SimFault::noAnswer()) << 300 << int(Failure::Deadline) << 0;
         QTest::newRow("late answer") << std::optional(SimFault::delay(2000)) << 300 << int(Failure::Deadline) << 0;
+        // Bytes keep coming, so only the total deadline ends these.
+        QTest::newRow("trickle") << std::optional(SimFault::trickle(300)) << 800 << int(Failure::Deadline) << 0;
+        QTest::newRow("endless") << std::optional(SimFault::endless()) << 800 << int(Failure::TooLarge) << 0;
+        QTest::newRow("oversize") << std::optional(SimFault::oversize(70LL << 20)) << 0 << int(Failure::TooLarge)
+                                  << 0;
+        QTest::newRow("empty 200") << std::optional(SimFault::empty()) << 0 << int(Failure::Unreadable) << 0;
     }
 
     void readOutcome()
@@ -108,6 +125,7 @@ private Q_SLOTS:
         ServiceRequest request = probe();
         if (deadlineMs)
             request.deadline(deadlineMs);
+        request.maxBytes(8 << 20);
 
         const ReadOutcome outcome = readNow(request);
         QCOMPARE(int(outcome.failure), failure);
@@ -136,6 +154,7 @@ private Q_SLOTS:
         QTest::newRow("HTML") << SimFault::html() << false << int(Failure::Unreadable);
         QTest::newRow("500") << SimFault::status(500, R"({"d":true})") << false << int(Failure::Status);
         QTest::newRow("dropped") << SimFault::drop() << false << int(Failure::Transport);
+        QTest::newRow("empty 200") << SimFault::empty() << true << int(Failure::None);
     }
 
     void commandOutcome()
@@ -154,6 +173,17 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(outcome.has_value(), 10000);
         QCOMPARE(*outcome, succeeded);
         QCOMPARE(int(kind), failure);
+    }
+
+    void memoryStaysBoundedUnderAnEndlessAnswer()
+    {
+        // The default cap of the client, against an answer that never ends: the process must not grow much
+        // past the cap while it arrives.
+        m_sim->scriptFault(QStringLiteral("Probe"), SimFault::endless());
+        const qint64 before = residentBytes();
+        QCOMPARE(int(readNow(probe()).failure), int(Failure::TooLarge));
+        QVERIFY2(residentBytes() - before < ServiceClient::kMaxAnswerBytes + (48LL << 20),
+                 qPrintable(QString::number((residentBytes() - before) >> 20) + QStringLiteral(" MB more")));
     }
 
     void emptyBodyIsACommandSuccess()

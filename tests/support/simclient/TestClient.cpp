@@ -1,24 +1,14 @@
 #include "TestClient.h"
 
+#include "NoCookieJar.h"
 #include "ServiceSimulator.h"
 
 #include <QElapsedTimer>
 #include <QJsonDocument>
-#include <QNetworkCookie>
-#include <QNetworkCookieJar>
 #include <QSignalSpy>
 #include <QTcpSocket>
 
 namespace {
-// Stores nothing, so the "Cookie" header goes out exactly as set.
-class NoCookieJar : public QNetworkCookieJar
-{
-public:
-    using QNetworkCookieJar::QNetworkCookieJar;
-    QList<QNetworkCookie> cookiesForUrl(const QUrl &) const override { return {}; }
-    bool setCookiesFromUrl(const QList<QNetworkCookie> &, const QUrl &) override { return false; }
-};
-
 constexpr int kWaitMs = 10000;
 } // namespace
 

@@ -282,11 +282,11 @@ void LoginVC::clickLogin()
     ServiceRequest::operation(QStringLiteral("Login"), parameters)
         .session(ServiceRequest::Session::Current)
         .showsActivity()
-        .fetch(this, [this, loginName, password](const ServiceCall &call) {
-            if (call.failure == ServiceCall::Failure::None)
-                loginAnswered(call, loginName, password);
+        .read(this, &Tool::readLoginAnswerFromJson, [this, loginName, password](const auto &result) {
+            if (result.ok())
+                loginAnswered(result.call, *result.value, loginName, password);
             else
-                loginFailed(call.errorText);
+                loginFailed(result.call.errorText);
         });
 }
 
@@ -300,7 +300,7 @@ void LoginVC::endWaiting()
     }
 }
 
-void LoginVC::loginAnswered(const ServiceCall &call, const QString &loginName, const QString &password)
+void LoginVC::loginAnswered(const ServiceCall &call, bool accepted, const QString &loginName, const QString &password)
 {
     endWaiting();
     ServiceClient &client = ServiceClient::sharedClient();
@@ -308,7 +308,7 @@ void LoginVC::loginAnswered(const ServiceCall &call, const QString &loginName, c
     SessionCookie::capture(call, client);
     Singleton::shared().loginFinished();
 
-    if (!Tool::readLoginResultFromJson(call.responseText)) {
+    if (!accepted) {
         AlertBox::present(Texts::text(QStringLiteral("login_faile")), Texts::text(QStringLiteral("user_or_pwd_error")),
                           Texts::text(QStringLiteral("back")), {}, {}, window());
         Q_EMIT loginFinished(false);

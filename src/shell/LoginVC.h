@@ -77,7 +77,7 @@ protected:
 
 private:
     void buildView();
-    void loginAnswered(const ServiceCall &call, const QString &loginName, const QString &password);
+    void loginAnswered(const ServiceCall &call, bool accepted, const QString &loginName, const QString &password);
     void loginFailed(const QString &error);
     void endWaiting();
     void moveView(int y);

@@ -174,8 +174,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QString>("cookie");   // kCookie afterwards
         QTest::newRow("d false with a cookie") << "false" << kCookieOfRefusal;
-        QTest::newRow("d null") << "null" << "<absent>";
-        QTest::newRow("not JSON") << "text" << "<absent>";
+        QTest::newRow("d 0") << "0" << "<absent>";
     }
 
     void refusedLogin()
@@ -192,7 +191,7 @@ private Q_SLOTS:
                 },
                 true);
         } else {
-            session.sim().scriptFault(QStringLiteral("Login"), answer == QLatin1String("null") ? SimFault::nullD() : SimFault::nonJson());
+            session.sim().addOperation(QStringLiteral("Login"), [](const auto &) { return QJsonValue(0); }, true);
         }
         LoginWindow app;
         app.fill(QStringLiteral("demo"), QStringLiteral("wrong"));
@@ -225,6 +224,11 @@ private Q_SLOTS:
         QTest::newRow("dropped connection") << SimFault::drop();
         QTest::newRow("time-out") << SimFault::noAnswer();
         QTest::newRow("status 500") << SimFault::status(500);
+        // Only a readable "d" false refuses; an answer that cannot be read is the network's fault.
+        QTest::newRow("HTML 200") << SimFault::html();
+        QTest::newRow("d null") << SimFault::nullD();
+        QTest::newRow("not JSON") << SimFault::nonJson();
+        QTest::newRow("empty 200") << SimFault::empty();
     }
 
     void transportFailure()

@@ -64,6 +64,14 @@ bool readLoginResultFromJson(const QString &text)
     return d.isDouble() && d.toDouble() != 0;
 }
 
+std::optional<bool> readLoginAnswerFromJson(const QString &text)
+{
+    const QJsonValue d = ServiceAnswer::d(text);
+    if (!d.isBool() && !d.isDouble())
+        return std::nullopt;
+    return readLoginResultFromJson(text);
+}
+
 std::optional<EasyUIDataGrid<QString>> readUserList2FromJson(const QString &text)
 {
     return ServiceAnswer::page<QString>(ServiceAnswer::d(text), [](const QJsonObject &row) {

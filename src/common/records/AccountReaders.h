@@ -12,6 +12,8 @@ namespace Tool {
 
 // "Login": the truth value of "d"; false for anything unreadable.
 bool readLoginResultFromJson(const QString &text);
+// The same, or none when "d" is neither a boolean nor a number (an answer that cannot be read).
+std::optional<bool> readLoginAnswerFromJson(const QString &text);
 
 // "GetUserList" as a page of login names (an empty text for a row without "LoginName").
 std::optional<EasyUIDataGrid<QString>> readUserList2FromJson(const QString &text);

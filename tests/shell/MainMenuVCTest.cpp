@@ -268,6 +268,33 @@ private Q_SLOTS:
         }
         ScreenFactory::unregisterScreen(screen);
     }
+
+    // The second tap lands while the first one's screen slides in.
+    void doubleTapOnAnEntryOpensOneScreen()
+    {
+        HomeFixture f;
+        QList<QPointer<Screen>> made;
+        ScreenFactory::registerScreen(QStringLiteral("MoreAppVC"), [&made](const QVariantMap &) {
+            auto *screen = new PlaceholderScreen(QStringLiteral("opened"));
+            made << screen;
+            return screen;
+        });
+        f.launch();
+        const bool animationsWere = Screen::animationsEnabled();
+        Screen::setAnimationsEnabled(true);
+        QPushButton *more = f.home->entry(QStringLiteral("more_app"))->backgroundBtn();
+        more->click();
+        more->click();
+        Screen::setAnimationsEnabled(animationsWere);
+        ScreenFactory::unregisterScreen(QStringLiteral("MoreAppVC"));
+
+        QCOMPARE(f.nav->viewControllers().size(), 2);
+        QCOMPARE(made.size(), 2);
+        QCOMPARE(f.nav->topViewController(), made.first().data());
+        QTRY_VERIFY(made.last().isNull());
+        f.nav->finishTransition();
+        QCOMPARE(f.nav->viewControllers().size(), 2);
+    }
 };
 
 VG_TEST(MainMenuVCTest)

@@ -11,6 +11,7 @@
 #include "NetworkActivity.h"
 #include "NotificationCenter.h"
 #include "PushService.h"
+#include "PreferredLanguages.h"
 #include "Reachability.h"
 #include "RootWindow.h"
 #include "ServiceClient.h"
@@ -43,6 +44,9 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(QCoreApplication *app
     Singleton::shared().initOthers();
     if (!DBManager::createDataBase())
         qCWarning(lcShell) << "the local database could not be opened";
+    // Before any screen reads it: the phone has its language list in place when an app starts.
+    if (!PreferredLanguages::store())
+        qCWarning(lcShell) << "could not store the preferred languages";
 
     NotificationCenter::defaultCenter().addObserver(Reachability::changedNotification, this,
                                                     [this](const Notification &) { checkNetwork(); });

@@ -245,7 +245,7 @@ private Q_SLOTS:
         QCOMPARE(board.currentPage(), 0);
         QCOMPARE(board.scrollView()->horizontalScrollBar()->value(), 0);
         QVERIFY(board.timer().isActive());
-        QCOMPARE(board.timer().interval(), Scrollboard::kAdvanceMilliseconds);
+        QCOMPARE(board.timer().interval(), 6000);   // the banner advances every 6 s
 
         board.setOnlyImgs({});
         QVERIFY(board.imageViews().isEmpty());

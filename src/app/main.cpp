@@ -4,7 +4,10 @@
 #include "AppPaths.h"
 #include "DemoRun.h"
 #include "DeviceScreens.h"
+#include "FirstPaintReport.h"
 #include "PlaceholderScreens.h"
+#include "RootWindow.h"
+#include "Screen.h"
 #include "WebSocketPushService.h"
 
 #include <QApplication>
@@ -84,6 +87,9 @@ int main(int argc, char *argv[])
     WebSocketPushService push(QUrl(config.pushUrl));
     AppDelegate delegate(&push);
     delegate.applicationDidFinishLaunchingWithOptions(&app, {});
+
+    if (parser.isSet(firstPaintOption))
+        FirstPaintReport::install(delegate.window()->rootViewController());
 
     DemoRun demoRun(delegate, demo);
     if (!demo.loginName.isEmpty() || !demo.screenshotDir.isEmpty())

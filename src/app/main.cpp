@@ -4,6 +4,9 @@
 #include "AppPaths.h"
 #include "DemoRun.h"
 #include "DeviceScreens.h"
+#include "FirstPaintReport.h"
+#include "RootWindow.h"
+#include "Screen.h"
 #include "SettingsStore.h"
 #include "WebSocketPushService.h"
 
@@ -57,9 +60,6 @@ int main(int argc, char *argv[])
     parser.setApplicationDescription(QStringLiteral("The phone application of the vehicle-tracking service."));
     parser.addHelpOption();
     parser.addVersionOption();
-    const QCommandLineOption rootOption(QStringLiteral("service-root"),
-                                        QStringLiteral("Address of the service (overrides runtime.ini)."),
-                                        QStringLiteral("URL"));
     const QCommandLineOption demoLoginOption(
         QStringLiteral("demo-login"),
         QStringLiteral("Run aid: fill the login form with NAME:PASSWORD and log in (also VG_DEMO_LOGIN)."),
@@ -69,17 +69,22 @@ int main(int argc, char *argv[])
         QStringLiteral("Run aid: save pictures of the login screen and of each tab into DIR."), QStringLiteral("DIR"));
     const QCommandLineOption quitOption(QStringLiteral("quit-after-screenshots"),
                                         QStringLiteral("Run aid: quit once the pictures are saved."));
-    parser.addOptions({rootOption, demoLoginOption, screenshotOption, quitOption});
+    parser.addOptions(AppConfig::commandLineOptions());
+    const QCommandLineOption firstPaintOption(
+        QStringLiteral("quit-after-first-paint"),
+        QStringLiteral("Measuring aid: print \"first paint\" once the login screen has painted, then quit."));
+    parser.addOptions({demoLoginOption, screenshotOption, quitOption, firstPaintOption});
     parser.process(app);
 
-    const RuntimeConfig config = AppConfig::load(QApplication::arguments());
+    const RuntimeConfig config = AppConfig::load(parser);
     if (const QStringList problems = config.problems(); !problems.isEmpty()) {
         QTextStream err(stderr);
         err << "vehicleguard: the configuration is not usable:\n";
         for (const QString &problem : problems)
             err << "  - " << problem << '\n';
-        err << "Set it in " << QDir(AppPaths::configDir()).filePath(QStringLiteral("runtime.ini"))
-            << ", in the environment or on the command line (see README.md).\n";
+        // Each problem names the settings that mend it; not every one has a command-line option.
+        err << "runtime.ini is read from " << QDir(AppPaths::configDir()).filePath(QStringLiteral("runtime.ini"))
+            << "; README.md lists every setting.\n";
         return 2;
     }
     AppConfig::setRuntime(config);
@@ -104,6 +109,9 @@ int main(int argc, char *argv[])
     WebSocketPushService push(QUrl(config.pushUrl));
     AppDelegate delegate(&push);
     delegate.applicationDidFinishLaunchingWithOptions(&app, {});
+
+    if (parser.isSet(firstPaintOption))
+        FirstPaintReport::install(delegate.window()->rootViewController());
 
     DemoRun demoRun(delegate, demo);
     if (!demo.loginName.isEmpty() || !demo.screenshotDir.isEmpty())

@@ -75,6 +75,20 @@ QString DeviceCell::firstLabelText(const MobileDeviceAndLocation &row)
     return QStringLiteral("%1:%2 (%3)").arg(Texts::text(QStringLiteral("name")), ValueKinds::display(row.DeviceName), state);
 }
 
+QString DeviceCell::firstLabelText(const MobileDeviceAndLocation &row, const QFontMetrics &metrics, int width)
+{
+    const QString whole = firstLabelText(row);
+    if (metrics.horizontalAdvance(whole) <= width)
+        return whole;
+    const QString name = ValueKinds::display(row.DeviceName);
+    // The name sits between "name:" and " (state)": whatever surrounds it keeps its room.
+    const qsizetype before = Texts::text(QStringLiteral("name")).size() + 1;
+    const QString prefix = whole.left(before);
+    const QString suffix = whole.mid(before + name.size());
+    const int room = width - metrics.horizontalAdvance(prefix) - metrics.horizontalAdvance(suffix);
+    return prefix + metrics.elidedText(name, Qt::ElideRight, qMax(0, room)) + suffix;
+}
+
 QString DeviceCell::secondLabelText(const MobileDeviceAndLocation &row)
 {
     return ValueKinds::display(row.Address);
@@ -156,14 +170,30 @@ void DeviceCell::paintRow(QPainter *painter, const QRect &rect, const QString &f
     painter->restore();
 }
 
+QStringList DeviceCell::shownLines(const QModelIndex &index) const
+{
+    const QFontMetrics firstMetrics(m_firstFont);
+    const QFontMetrics smallMetrics(m_smallFont);
+    auto elided = [](const QFontMetrics &metrics, const QString &text, const QRect &frame) {
+        return metrics.elidedText(text, Qt::ElideRight, frame.width());
+    };
+    Lines lines(index);
+    const QString first = lines.line(FirstLineRole, &firstLabelText);
+    const QVariant device = index.data(DeviceRole);
+    // The rule's own line (DeviceCell::data answers it too) keeps its state; another text is shortened whole.
+    const bool ruleLine = device.canConvert<MobileDeviceAndLocation>()
+                          && first == firstLabelText(device.value<MobileDeviceAndLocation>());
+    return {ruleLine ? firstLabelText(device.value<MobileDeviceAndLocation>(), firstMetrics, kFirstLine.width())
+                     : elided(firstMetrics, first, kFirstLine),
+            elided(smallMetrics, lines.line(SecondLineRole, &secondLabelText), kSecondLine),
+            elided(smallMetrics, lines.line(ThirdLineRole, &thirdLabelText), kThirdLine)};
+}
+
 void DeviceCell::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const bool selectedLook = (option.state & QStyle::State_Selected) || index.data(CurrentRole).toBool();
-    Lines lines(index);
-    const QString first = lines.line(FirstLineRole, &firstLabelText);
-    const QString second = lines.line(SecondLineRole, &secondLabelText);
-    const QString third = lines.line(ThirdLineRole, &thirdLabelText);
-    paintRow(painter, option.rect, first, second, third, selectedLook);
+    const QStringList lines = shownLines(index);
+    paintRow(painter, option.rect, lines.at(0), lines.at(1), lines.at(2), selectedLook);
 }
 
 QSize DeviceCell::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const

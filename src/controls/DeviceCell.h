@@ -3,6 +3,7 @@
 #include "DeviceListRecords.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QPixmap>
 #include <QStyledItemDelegate>
 
@@ -33,6 +34,8 @@ public:
 
     // "name: DeviceName (online)": "offline" when the integer value of deviceOnlineState is 1.
     static QString firstLabelText(const MobileDeviceAndLocation &row);
+    // The same in width pixels of metrics' font: the name shortened with "…" where the whole does not fit.
+    static QString firstLabelText(const MobileDeviceAndLocation &row, const QFontMetrics &metrics, int width);
     // The address, as it came.
     static QString secondLabelText(const MobileDeviceAndLocation &row);
     // "last_location_format" with GpsTime less its last three characters (seconds); a shorter text whole.
@@ -40,6 +43,10 @@ public:
     // What a model answers for row: DeviceRole, the three line roles, Qt::DisplayRole (the first line)
     // and Qt::AccessibleTextRole; an invalid QVariant for other roles.
     static QVariant data(const MobileDeviceAndLocation &row, int role);
+
+    // The three lines as painted in a row of the index: each shortened with "…" to its room; on the device
+    // list's own first line only the name is shortened, so "name:" and the state stay readable.
+    QStringList shownLines(const QModelIndex &index) const;
 
     // Paints one row into rect; the delegate's paint() uses it, a widget can too.
     void paintRow(QPainter *painter, const QRect &rect, const QString &first, const QString &second,

@@ -147,7 +147,8 @@ bool downloadImageFromCache(const QString &address, QLabel *imageView, int sizeI
     if (address.isEmpty() || !url.isValid())
         return false;
     QNetworkDiskCache cache;
-    cache.setCacheDirectory(pictureCacheDir());
+    if (!AppPaths::useCacheFolder(cache, pictureCacheDir()))
+        return false;
     const std::unique_ptr<QIODevice> stored(cache.data(url));
     if (!stored)
         return false;

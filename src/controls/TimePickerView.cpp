@@ -4,6 +4,7 @@
 #include "LocalDates.h"
 #include "ModalPopup.h"
 #include "NotificationCenter.h"
+#include "PreferredLanguages.h"
 #include "Singleton.h"
 #include "Texts.h"
 
@@ -71,7 +72,7 @@ TimePickerView::TimePickerView(const QRect &frame, bool isStartTime, QWidget *pa
     QFont font = m_datePicker->font();
     font.setPixelSize(20);
     m_datePicker->setFont(font);
-    if (const auto locale = wheelLocale(QLocale::system().uiLanguages()))
+    if (const auto locale = wheelLocale(PreferredLanguages::appleLanguages()))
         m_datePicker->setLocale(*locale);
     // Month names in the field's language; the seconds stay, so done without a change gives the
     // starting value back unchanged.

@@ -269,12 +269,12 @@ QNetworkAccessManager *TileLayer::network()
     if (m_network)
         return m_network;
     m_network = new QNetworkAccessManager(this);
-    const QString folder = AppPaths::cacheDir() + QStringLiteral("/tiles");
-    if (AppPaths::ensureDir(folder)) {
-        auto *cache = new QNetworkDiskCache(m_network);
-        cache->setCacheDirectory(folder);
+    auto *cache = new QNetworkDiskCache(m_network);
+    if (AppPaths::useCacheFolder(*cache, AppPaths::cacheDir() + QStringLiteral("/tiles"))) {
         cache->setMaximumCacheSize(kDiskCacheBytes);
         m_network->setCache(cache);
+    } else {
+        delete cache;
     }
     return m_network;
 }

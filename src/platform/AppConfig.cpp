@@ -2,6 +2,7 @@
 
 #include "AppPaths.h"
 
+#include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -17,6 +18,8 @@ QJsonObject readJsonResource(const QString &path)
         return {};
     return QJsonDocument::fromJson(file.readAll()).object();
 }
+
+const QString kServiceRootOption = QStringLiteral("service-root");
 
 RuntimeConfig &current()
 {
@@ -59,16 +62,24 @@ QString RuntimeConfig::normalisedRoot(const QString &text)
     const QString scheme = url.scheme();
     if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
         return {};
+    // Operation names are appended to the root as text: a query or fragment would swallow them.
+    if (url.hasQuery() || url.hasFragment())
+        return {};
     return text.endsWith(QLatin1Char('/')) ? text : text + QLatin1Char('/');
 }
 
 QStringList RuntimeConfig::problems() const
 {
     QStringList found;
+    const QUrl root(serviceRoot);
     if (serviceRoot.isEmpty())
         found << QStringLiteral("no service root is configured (service/root, VG_SERVICE_ROOT or --service-root)");
+    else if (root.hasQuery() || root.hasFragment())
+        found << QStringLiteral("the service root carries a query (\"?...\") or a fragment (\"#...\"); give the "
+                                "address without them (service/root, VG_SERVICE_ROOT or --service-root)");
     else if (normalisedRoot(serviceRoot) != serviceRoot)
-        found << QStringLiteral("the service root is not an absolute http(s) address ending in \"/\"");
+        found << QStringLiteral("the service root is not an absolute http(s) address (service/root, VG_SERVICE_ROOT "
+                                "or --service-root)");
     if (!isGuid(accessKey))
         found << QStringLiteral("the access key (service/accessKey, VG_ACCESS_KEY) is not a GUID of upper-case digits");
     return found;
@@ -88,7 +99,13 @@ QString info(const QString &key)
     return table.value(key).toString();
 }
 
-RuntimeConfig load(const QStringList &arguments)
+QList<QCommandLineOption> commandLineOptions()
+{
+    return {QCommandLineOption(kServiceRootOption, QStringLiteral("Address of the service (overrides runtime.ini)."),
+                               QStringLiteral("URL"))};
+}
+
+RuntimeConfig load()
 {
     RuntimeConfig config;
     const QSettings file(QDir(AppPaths::configDir()).filePath(QStringLiteral("runtime.ini")), QSettings::IniFormat);
@@ -98,11 +115,20 @@ RuntimeConfig load(const QStringList &arguments)
             value = qEnvironmentVariable(entry.environment);
         config.*entry.field = value.trimmed();
     }
-    const qsizetype at = arguments.indexOf(QStringLiteral("--service-root"));
-    if (at >= 0 && at + 1 < arguments.size())
-        config.serviceRoot = arguments.at(at + 1);
     if (const QString root = RuntimeConfig::normalisedRoot(config.serviceRoot); !root.isEmpty())
         config.serviceRoot = root;
+    return config;
+}
+
+RuntimeConfig load(const QCommandLineParser &parser)
+{
+    RuntimeConfig config = load();
+    if (parser.isSet(kServiceRootOption)) {
+        const QString given = parser.value(kServiceRootOption).trimmed();
+        const QString root = RuntimeConfig::normalisedRoot(given);
+        // An unusable address stays as given, so problems() reports it.
+        config.serviceRoot = root.isEmpty() ? given : root;
+    }
     return config;
 }
 

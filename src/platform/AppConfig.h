@@ -1,9 +1,13 @@
 #pragma once
 
+#include <QCommandLineOption>
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+
+class QCommandLineParser;
 
 // What the application is configured with at run time. Nothing here is compiled in: it comes from
 // "runtime.ini" in the config folder, then the environment, then the command line.
@@ -24,7 +28,8 @@ struct RuntimeConfig
     QStringList problems() const;
 
     static bool isGuid(const QString &text);
-    // An absolute http(s) address; a missing final "/" is added. Empty when the text is not one.
+    // An absolute http(s) address without query or fragment; a missing final "/" is added. Empty when the
+    // text is not one.
     static QString normalisedRoot(const QString &text);
 };
 
@@ -36,10 +41,15 @@ const QJsonObject &dictionary();
 // An entry of the package's information table ("CFBundleVersion", "CFBundleIdentifier").
 QString info(const QString &key);
 
+// The command-line options that override the configuration: "--service-root URL" (or "--service-root=URL").
+QList<QCommandLineOption> commandLineOptions();
+
 // Reads runtime.ini from the config folder and applies the environment (VG_SERVICE_ROOT, VG_ACCESS_KEY,
 // VG_ANALYTICS_KEY, VG_MAP_KEY, VG_PLACE_SEARCH_URL, VG_ROUTE_URL, VG_TILE_URL, VG_SATELLITE_TILE_URL,
-// VG_PUSH_URL, VG_PROBE_HOST) and the arguments ("--service-root URL").
-RuntimeConfig load(const QStringList &arguments = {});
+// VG_PUSH_URL, VG_PROBE_HOST).
+RuntimeConfig load();
+// The same, then the options of commandLineOptions() that the parser found on the command line.
+RuntimeConfig load(const QCommandLineParser &parser);
 
 // The configuration in force for this process.
 const RuntimeConfig &runtime();

@@ -3,6 +3,7 @@
 #include "OwnerOnlyFiles.h"
 
 #include <QDir>
+#include <QNetworkDiskCache>
 #include <QStandardPaths>
 
 namespace {
@@ -27,6 +28,16 @@ QString cacheDir() { return underXdg("XDG_CACHE_HOME", QStandardPaths::GenericCa
 bool ensureDir(const QString &path)
 {
     return OwnerOnlyFiles::ensureDir(path);
+}
+
+bool useCacheFolder(QNetworkDiskCache &cache, const QString &folder)
+{
+    // The application's cache folder first: it may stand from an older run with wider rights.
+    if (!ensureDir(cacheDir()) || !ensureDir(folder))
+        return false;
+    // The cache makes its data and staging folders here, with the umask's rights.
+    cache.setCacheDirectory(folder);
+    return OwnerOnlyFiles::restrictFolders(folder);
 }
 
 } // namespace AppPaths

@@ -1,6 +1,8 @@
 #include "Feedback.h"
 
 #include "AppPaths.h"
+#include "Images.h"
+#include "NoticeOverlay.h"
 #include "OwnerOnlyFiles.h"
 #include "Texts.h"
 
@@ -19,6 +21,8 @@
 #include <algorithm>
 
 Q_LOGGING_CATEGORY(lcFeedback, "vg.feedback", QtWarningMsg)
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -132,4 +136,18 @@ void Feedback::send()
     }
     Q_EMIT kept();
     accept();
+    showKeptNotice();
+}
+
+void Feedback::showKeptNotice()
+{
+    // Over the window the dialog belonged to: the dialog itself is closed by now.
+    QWidget *view = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!view)
+        return;
+    auto *notice = new NoticeOverlay(Images::image(QStringLiteral("Checkmark")), Texts::text(QStringLiteral("feedback_kept")));
+    notice->setObjectName(QStringLiteral("feedbackKeptNotice"));
+    notice->setOpacity(0.95);
+    connect(notice, &NoticeOverlay::presented, notice, &QObject::deleteLater);
+    notice->present(view, 1500ms, 250ms);
 }

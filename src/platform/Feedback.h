@@ -28,13 +28,16 @@ public:
     bool canSend() const;
 
 public Q_SLOTS:
-    // Keeps the message and closes; a message that could not be kept stays on screen with a note.
+    // Keeps the message, closes and says so in a notice over the window; a message that could not be kept
+    // stays on screen with a note.
     void send();
 
 Q_SIGNALS:
     void kept();
 
 private:
+    void showKeptNotice();
+
     QString m_appKey;
     QPlainTextEdit *m_text;
     QLineEdit *m_contact;

@@ -1,10 +1,66 @@
 #include "Images.h"
 
+#include "AppPaths.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
+#include <QSaveFile>
 #include <QSvgRenderer>
 
+namespace {
+
+// Drawings of at least this many pixels are kept on disk.
+constexpr qint64 kCachedPixels = 256 * 256;
+
+QPixmap render(const QByteArray &svg, const QSize &size)
+{
+    QSvgRenderer renderer(svg);
+    QPixmap pixmap(size.isValid() ? size : renderer.defaultSize());
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    renderer.render(&painter);
+    return pixmap;
+}
+
+// Named by the drawing's own bytes, so a changed picture is drawn again.
+QString cachedPath(const QString &file, const QByteArray &svg, const QSize &size)
+{
+    const QByteArray digest = QCryptographicHash::hash(svg, QCryptographicHash::Sha256).toHex().left(16);
+    return QDir(Images::renderedCacheDir())
+        .filePath(QStringLiteral("%1-%2x%3-%4.png")
+                      .arg(QFileInfo(file).baseName())
+                      .arg(size.width())
+                      .arg(size.height())
+                      .arg(QString::fromLatin1(digest)));
+}
+
+QPixmap cachedRender(const QString &file, const QByteArray &svg, const QSize &size)
+{
+    const QString path = cachedPath(file, svg, size);
+    QPixmap pixmap;
+    if (pixmap.load(path, "PNG") && pixmap.size() == size)
+        return pixmap;
+    pixmap = render(svg, size);
+    if (!AppPaths::ensureDir(Images::renderedCacheDir()))
+        return pixmap;
+    // Whole or not at all: a half-written file would be read as a damaged picture next time.
+    QSaveFile out(path);
+    if (out.open(QIODevice::WriteOnly) && pixmap.save(&out, "PNG"))
+        out.commit();
+    return pixmap;
+}
+
+} // namespace
+
 namespace Images {
+
+QString renderedCacheDir()
+{
+    return QDir(AppPaths::cacheDir()).filePath(QStringLiteral("rendered"));
+}
 
 QString path(const QString &name)
 {
@@ -24,12 +80,13 @@ QPixmap image(const QString &name, const QSize &size)
         return {};
     if (!file.endsWith(QLatin1String(".svg")))
         return size.isValid() ? QPixmap(file).scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation) : QPixmap(file);
-    QSvgRenderer renderer(file);
-    QPixmap pixmap(size.isValid() ? size : renderer.defaultSize());
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    renderer.render(&painter);
-    return pixmap;
+    QFile source(file);
+    if (!source.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray svg = source.readAll();
+    if (size.isValid() && qint64(size.width()) * size.height() >= kCachedPixels)
+        return cachedRender(file, svg, size);
+    return render(svg, size);
 }
 
 QIcon icon(const QString &name)

@@ -59,6 +59,12 @@ void NavigationController::pushViewController(Screen *screen, bool animated)
         qCWarning(lcScreens) << "not pushing" << screen;
         return;
     }
+    if (m_pushSliding && m_animation) {
+        qCDebug(lcScreens) << "a push is under way, not pushing" << screen;
+        if (!screen->parent())
+            screen->deleteLater();
+        return;
+    }
     finishTransition();
     Screen *from = topViewController();
     addChildScreen(screen, m_content);
@@ -139,6 +145,7 @@ QRect NavigationController::contentRect() const
 
 void NavigationController::finishTransition()
 {
+    m_pushSliding = false;
     if (m_animation)
         m_animation->stop();
     if (auto finish = std::exchange(m_finishTransition, nullptr))
@@ -221,6 +228,7 @@ void NavigationController::transition(Screen *from, Screen *to, Direction direct
     }
     connect(group, &QAbstractAnimation::finished, this, &NavigationController::finishTransition);
     m_animation = group;
+    m_pushSliding = direction == Direction::Forward;
     group->start(QAbstractAnimation::DeleteWhenStopped);
 }
 

@@ -23,6 +23,8 @@ public:
     QList<Screen *> viewControllers() const { return m_stack; }
     Screen *topViewController() const { return m_stack.isEmpty() ? nullptr : m_stack.last(); }
 
+    // Ignored while an animated push is under way (a second tap on what opened it): a refused screen
+    // without a parent is deleted later.
     virtual void pushViewController(Screen *screen, bool animated);
     // The popped screen, deleted later; none when only the root is left.
     Screen *popViewControllerAnimated(bool animated);
@@ -66,5 +68,6 @@ private:
     QList<Screen *> m_stack;
     QPointer<QAbstractAnimation> m_animation;
     std::function<void()> m_finishTransition;
+    bool m_pushSliding = false;
     bool m_barHidden = false;
 };

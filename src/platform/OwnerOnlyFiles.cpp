@@ -1,12 +1,15 @@
 #include "OwnerOnlyFiles.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstdio>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -30,9 +33,32 @@ namespace OwnerOnlyFiles {
 
 bool ensureDir(const QString &path)
 {
-    if (!QDir().mkpath(path))
+    if (path.isEmpty())
         return false;
-    return QFile::setPermissions(path, kOwnerDir);
+    // QDir::mkpath follows the umask (0777 under umask 000): each missing folder is made 0700 itself.
+    QStringList missing;
+    for (QString at = QDir::cleanPath(QDir(path).absolutePath()); !QFileInfo::exists(at);) {
+        missing.prepend(at);
+        const QString parent = QFileInfo(at).path();
+        if (parent == at)
+            break;
+        at = parent;
+    }
+    for (const QString &folder : std::as_const(missing)) {
+        if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST)
+            return false;
+    }
+    return QFileInfo(path).isDir() && QFile::setPermissions(path, kOwnerDir);
+}
+
+bool restrictFolders(const QString &path)
+{
+    bool ok = QFileInfo(path).isDir() && QFile::setPermissions(path, kOwnerDir);
+    QDirIterator folders(path, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks,
+                         QDirIterator::Subdirectories);
+    while (folders.hasNext())
+        ok = QFile::setPermissions(folders.next(), kOwnerDir) && ok;
+    return ok;
 }
 
 bool restrictFile(const QString &path)

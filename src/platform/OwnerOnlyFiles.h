@@ -6,8 +6,12 @@
 // Files that only the owner may read: settings, secrets, the database.
 namespace OwnerOnlyFiles {
 
-// Creates the folder with mode 0700 (an existing one is narrowed to 0700).
+// Creates the folder and any missing parent with mode 0700, whatever the umask (an existing folder is
+// narrowed to 0700).
 bool ensureDir(const QString &path);
+
+// Narrows the folder and every folder beneath it to mode 0700.
+bool restrictFolders(const QString &path);
 
 // Narrows an existing file to mode 0600.
 bool restrictFile(const QString &path);

@@ -28,26 +28,36 @@ WebSocketPushService::WebSocketPushService(const QUrl &endpoint, QObject *parent
 {
     m_retry.setSingleShot(true);
     connect(&m_retry, &QTimer::timeout, this, &WebSocketPushService::open);
-    connect(&m_socket, &QWebSocket::textMessageReceived, this, &WebSocketPushService::received);
-    connect(&m_socket, &QWebSocket::connected, this, [this] {
-        qCDebug(lcPush) << "connected";
-        m_nextRetryDelay = m_firstRetryDelay;
-    });
-    connect(&m_socket, &QWebSocket::disconnected, this, [this] { connectionLost(m_socket.errorString()); });
 }
 
 WebSocketPushService::~WebSocketPushService()
 {
     m_wanted = false;
-    m_socket.disconnect(this);
-    m_socket.abort();
+    if (m_socket) {
+        m_socket->disconnect(this);
+        m_socket->abort();
+    }
+}
+
+QWebSocket &WebSocketPushService::socket()
+{
+    if (m_socket)
+        return *m_socket;
+    m_socket = std::make_unique<QWebSocket>();
+    connect(m_socket.get(), &QWebSocket::textMessageReceived, this, &WebSocketPushService::received);
+    connect(m_socket.get(), &QWebSocket::connected, this, [this] {
+        qCDebug(lcPush) << "connected";
+        m_nextRetryDelay = m_firstRetryDelay;
+    });
+    connect(m_socket.get(), &QWebSocket::disconnected, this, [this] { connectionLost(m_socket->errorString()); });
+    return *m_socket;
 }
 
 void WebSocketPushService::registerForRemoteNotifications()
 {
     m_wanted = true;
     m_answered = false;
-    if (m_socket.state() != QAbstractSocket::UnconnectedState) {
+    if (m_socket && m_socket->state() != QAbstractSocket::UnconnectedState) {
         // Registering again while connected hands out the token again, as the platform does.
         if (!m_token.isEmpty() && isConnected())
             QMetaObject::invokeMethod(this, [this] { Q_EMIT didRegisterForRemoteNotifications(m_token); },
@@ -60,7 +70,7 @@ void WebSocketPushService::registerForRemoteNotifications()
 
 bool WebSocketPushService::isConnected() const
 {
-    return m_socket.state() == QAbstractSocket::ConnectedState;
+    return m_socket && m_socket->state() == QAbstractSocket::ConnectedState;
 }
 
 void WebSocketPushService::setRetryDelays(std::chrono::milliseconds first, std::chrono::milliseconds longest)
@@ -90,7 +100,7 @@ void WebSocketPushService::open()
         query.addQueryItem(QStringLiteral("token"), QString::fromLatin1(m_token.toHex()));
         url.setQuery(query);
     }
-    m_socket.open(url);
+    socket().open(url);
 }
 
 void WebSocketPushService::connectionLost(const QString &reason)

@@ -7,6 +7,8 @@
 #include <QUrl>
 #include <QWebSocket>
 
+#include <memory>
+
 #include <chrono>
 
 Q_DECLARE_LOGGING_CATEGORY(lcPush)
@@ -39,7 +41,11 @@ private:
     void received(const QString &message);
 
     QUrl m_endpoint;
-    QWebSocket m_socket;
+    QWebSocket &socket();
+
+    // Made on the first connection: a QWebSocket loads the TLS backend and the system's certificates when
+    // it is made, tens of milliseconds that a launch without a push endpoint need not wait for.
+    std::unique_ptr<QWebSocket> m_socket;
     QTimer m_retry;
     QByteArray m_token;
     std::chrono::milliseconds m_firstRetryDelay = kFirstRetryDelay;

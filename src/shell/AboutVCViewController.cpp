@@ -10,6 +10,10 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+namespace {
+constexpr QSize kLogoSize(96, 96);
+}
+
 AboutVCViewController::AboutVCViewController(QWidget *parent)
     : Screen(parent)
     , m_logo(new QLabel(this))
@@ -18,7 +22,8 @@ AboutVCViewController::AboutVCViewController(QWidget *parent)
 {
     m_lblVersion->setObjectName(QStringLiteral("lblVersion"));
     m_aboutappname->setObjectName(QStringLiteral("aboutappname"));
-    m_logo->setPixmap(Images::image(QStringLiteral("about_app.png"), QSize(96, 96)));
+    m_logo->setObjectName(QStringLiteral("logo"));
+    m_logo->setPixmap(Images::image(QStringLiteral("app_logo"), kLogoSize));
     m_logo->setAlignment(Qt::AlignCenter);
     for (QLabel *label : {m_lblVersion, m_aboutappname}) {
         label->setTextFormat(Qt::PlainText);

@@ -2,4 +2,3 @@
 
 Q_LOGGING_CATEGORY(lcAccounts, "vg.accounts", QtInfoMsg)
 Q_LOGGING_CATEGORY(lcSettingScreens, "vg.settingscreens", QtInfoMsg)
-Q_LOGGING_CATEGORY(lcWeb, "vg.web", QtInfoMsg)

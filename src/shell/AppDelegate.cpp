@@ -4,11 +4,13 @@
 #include "Analytics.h"
 #include "CheckNetwork.h"
 #include "DBManager.h"
+#include "FirstPaint.h"
 #include "HelperSettings.h"
 #include "HelperViews.h"
 #include "LoginVC.h"
 #include "MessageReaders.h"
 #include "NotificationCenter.h"
+#include "PreferredLanguages.h"
 #include "PushService.h"
 #include "Reachability.h"
 #include "RootWindow.h"
@@ -18,6 +20,7 @@
 #include "ShellLogging.h"
 #include "Singleton.h"
 #include "Texts.h"
+#include "WebEngineModule.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -40,6 +43,9 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(QCoreApplication *app
     Analytics::shared().checkUpdate();
 
     Singleton::shared().initOthers();
+    // Before any screen reads it: the phone has its language list in place when an app starts.
+    if (!PreferredLanguages::store())
+        qCWarning(lcShell) << "could not store the preferred languages";
     if (!DBManager::createDataBase())
         qCWarning(lcShell) << "the local database could not be opened";
 
@@ -84,6 +90,9 @@ void AppDelegate::showLoginWindow()
     window->setRootViewController(new LoginVC(QStringLiteral("LoginVC")));
     setWindow(window);
     window->makeKeyAndVisible();
+    // What the login screen does not need comes once it shows: the web engine takes longer to load
+    // than the whole launch.
+    FirstPaint::after(window->rootViewController(), this, [] { WebEngineModule::load(); });
     Q_EMIT loginWindowShown();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QWidget>
+#include "ElidedLabel.h"
 
-class QLabel;
+#include <QWidget>
 
 // The home screen's panel about the current device: its name, the address of its last position, the end of
 // its service and its SIM balance. A tap on it is reported.
@@ -19,6 +19,12 @@ public:
     QLabel *outTimeLabel() const { return m_outTime; }
     QLabel *simBalanceLabel() const { return m_simBalance; }
 
+    // The service line and the SIM balance share the bottom line: set them here, so each gets its room.
+    void setOutTime(const QString &text);
+    void setSimBalance(const QString &text);
+    // What the four lines show at their present widths (a text too long for its room ends in "…").
+    QStringList shownTexts() const;
+
 Q_SIGNALS:
     void tapped();
 
@@ -28,9 +34,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    QLabel *m_deviceName;
-    QLabel *m_address;
-    QLabel *m_outTime;
-    QLabel *m_simBalance;
+    void layOutBottomLine();
+
+    ElidedLabel *m_deviceName;
+    ElidedLabel *m_address;
+    ElidedLabel *m_outTime;
+    ElidedLabel *m_simBalance;
     bool m_pressed = false;
 };

@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QUuid>
 
 namespace {
@@ -104,7 +105,10 @@ void LoginVC::buildView()
     m_checkRememberPWD->setGeometry(40, 343, 135, 50);
     m_checkRememberPWD->setText(Texts::text(QStringLiteral("remember_me")));
     m_bgImg->setGeometry(0, 0, 320, 568);
-    m_bgImg->setPixmap(Images::image(QStringLiteral("login_background"), kViewSize * 2));
+    // Drawn for the screen's density: the picture fills the window, and drawing it twice as dense as the
+    // screen is a good part of the launch.
+    const qreal density = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->devicePixelRatio() : 1.0;
+    m_bgImg->setPixmap(Images::image(QStringLiteral("login_background"), kViewSize * density));
     m_bgImg->setScaledContents(true);
     m_bgImg->lower();
     m_checkAutoLogin->setGeometry(172, 343, 120, 50);

@@ -197,14 +197,14 @@ void MainMenuVC::displayInfo(const MobileDeviceAndLocation &row)
         loadMobileCartHistory(ValueKinds::display(row.telPhoneNum));
     } else {
         ServiceRequest::invalidate(this, kSimHistoryOperation);   // an answer still under way was about another card
-        simBalanceLabel()->setText(SimBalance::noNumberText());
+        m_infoView->setSimBalance(SimBalance::noNumberText());
     }
     deviceNameLabel()->setText(Texts::text(QStringLiteral("device_format")).arg(ValueKinds::display(row.DeviceName)));
     lblInfo()->setText(
         QStringLiteral("%1:%2").arg(Texts::text(QStringLiteral("last_location")), ValueKinds::display(row.Address)));
     const QString outTime = Helper::isNOTStringNullOrWhitespace(row.OutTime) ? ValueKinds::display(row.OutTime)
                                                                               : Texts::text(QStringLiteral("noT"));
-    outTimeLabel()->setText(QStringLiteral("%1:%2").arg(Texts::text(QStringLiteral("device_out_date_time")), outTime));
+    m_infoView->setOutTime(QStringLiteral("%1:%2").arg(Texts::text(QStringLiteral("device_out_date_time")), outTime));
 }
 
 void MainMenuVC::loadMobileCartHistory(const QString &phoneNumber)
@@ -221,7 +221,7 @@ void MainMenuVC::loadMobileCartHistory(const QString &phoneNumber)
             qCWarning(lcHome).noquote() << QStringLiteral("failure%1").arg(call.errorText);
             return;
         }
-        simBalanceLabel()->setText(SimBalance::text(Tool::readMobileCartHistoryFromJson(call.responseText)));
+        m_infoView->setSimBalance(SimBalance::text(Tool::readMobileCartHistoryFromJson(call.responseText)));
     });
 }
 

@@ -4,6 +4,7 @@
 #include "GroupedTableView.h"
 #include "HelperSettings.h"
 #include "NavigationController.h"
+#include "PreferredLanguages.h"
 #include "ProductManualVC.h"
 #include "ScreenFactory.h"
 #include "ScreenTable.h"
@@ -15,7 +16,6 @@
 #include "WebBrowserVC.h"
 
 #include <QJsonArray>
-#include <QLocale>
 #include <QVBoxLayout>
 
 namespace {
@@ -73,7 +73,7 @@ ProductManualVC *MoreAppVC::productManualVC() const
 void MoreAppVC::viewDidLoad()
 {
     setTitle(Texts::text(QStringLiteral("more_app")));
-    m_language = reportLanguage(QLocale::system().uiLanguages());
+    m_language = reportLanguage(PreferredLanguages::appleLanguages());
 
     const QJsonObject &config = Singleton::shared().plistDic();
     for (const QString &textKey : texts(config.value(QStringLiteral("moreAppList"))))

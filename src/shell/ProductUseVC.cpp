@@ -1,7 +1,7 @@
 #include "ProductUseVC.h"
 
 #include "AccountScreensLogging.h"
-#include "PrivateWebView.h"
+#include "WebView.h"
 #include "ServiceClient.h"
 #include "SwipeRecognizer.h"
 #include "Texts.h"
@@ -12,7 +12,6 @@
 #include <QJsonDocument>
 #include <QPointer>
 #include <QVBoxLayout>
-#include <QWebEnginePage>
 
 namespace {
 
@@ -48,7 +47,7 @@ QString scriptString(const QString &text)
 
 ProductUseVC::ProductUseVC(QWidget *parent)
     : Screen(parent)
-    , m_web(new PrivateWebView(this))
+    , m_web(new WebView(this))
 {
     m_web->setObjectName(QStringLiteral("web"));
     auto *layout = new QVBoxLayout(this);
@@ -58,13 +57,13 @@ ProductUseVC::ProductUseVC(QWidget *parent)
     m_pageAnimation.setDuration(kPageAnimationMs);
     m_pageAnimation.setEasingCurve(QEasingCurve::InOutQuad);
     connect(&m_pageAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-        m_web->page()->runJavaScript(QStringLiteral("window.scrollTo(window.scrollX, %1)").arg(value.toInt()));
+        m_web->runJavaScript(QStringLiteral("window.scrollTo(window.scrollX, %1)").arg(value.toInt()));
     });
     connect(&m_pageAnimation, &QVariantAnimation::finished, this,
             [this] { scrollTo(m_pageAnimation.endValue().toInt()); });
 
     m_web->setNavigationFilter([this](const QUrl &url) { return startLoad(url); });
-    connect(m_web, &QWebEngineView::loadFinished, this, [this](bool ok) {
+    connect(m_web, &WebView::loadFinished, this, [this](bool ok) {
         if (ok)
             linkServiceRoot();
         Q_EMIT documentLoaded(ok);
@@ -131,7 +130,7 @@ void ProductUseVC::viewDidAppear(bool animated)
         loadDocument(file, m_web);
 }
 
-void ProductUseVC::loadDocument(const QString &fileName, PrivateWebView *view)
+void ProductUseVC::loadDocument(const QString &fileName, WebView *view)
 {
     const QString path = kManualFolder + fileName;
     if (!view || !QFileInfo::exists(path)) {
@@ -156,7 +155,7 @@ void ProductUseVC::linkServiceRoot()
     const QString root = ServiceClient::sharedClient().serviceRoot();
     if (root.isEmpty())
         return;
-    m_web->page()->runJavaScript(QStringLiteral("document.querySelectorAll('a.%1').forEach(function (a) { a.href = %2; });")
+    m_web->runJavaScript(QStringLiteral("document.querySelectorAll('a.%1').forEach(function (a) { a.href = %2; });")
                                      .arg(kServiceRootLinkClass, scriptString(root)));
 }
 
@@ -173,7 +172,7 @@ void ProductUseVC::prePage()
 void ProductUseVC::movePage(std::function<int(int y, int contentHeight, int viewHeight)> move)
 {
     const QPointer<ProductUseVC> self(this);
-    m_web->page()->runJavaScript(
+    m_web->runJavaScript(
         QStringLiteral("[Math.round(window.scrollY), document.documentElement.scrollHeight, window.innerHeight]"),
         [self, move = std::move(move)](const QVariant &result) {
             const QVariantList metrics = result.toList();
@@ -195,7 +194,7 @@ void ProductUseVC::movePage(std::function<int(int y, int contentHeight, int view
 void ProductUseVC::scrollTo(int offset)
 {
     const QPointer<ProductUseVC> self(this);
-    m_web->page()->runJavaScript(QStringLiteral("window.scrollTo(window.scrollX, %1); Math.round(window.scrollY)").arg(offset),
+    m_web->runJavaScript(QStringLiteral("window.scrollTo(window.scrollX, %1); Math.round(window.scrollY)").arg(offset),
                                  [self](const QVariant &reached) {
                                      if (self)
                                          Q_EMIT self->pageMoved(reached.toInt());

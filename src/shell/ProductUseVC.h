@@ -7,7 +7,7 @@
 
 #include <functional>
 
-class PrivateWebView;
+class WebView;
 class SwipeRecognizer;
 
 // One product manual, an HTML page of the package, in a web view that pages down on a swipe to the
@@ -43,9 +43,9 @@ public:
     void nextPage();
     void prePage();
     // Loads the package's manual of that file name into the view; nothing when the package has none.
-    void loadDocument(const QString &fileName, PrivateWebView *view);
+    void loadDocument(const QString &fileName, WebView *view);
 
-    PrivateWebView *web() const { return m_web; }
+    WebView *web() const { return m_web; }
 
 Q_SIGNALS:
     void documentLoaded(bool ok);
@@ -63,7 +63,7 @@ private:
     void linkServiceRoot();
     bool startLoad(const QUrl &url);
 
-    PrivateWebView *m_web;
+    WebView *m_web;
     SwipeRecognizer *m_swipe = nullptr;
     QVariantAnimation m_pageAnimation;
     int m_productManualType = 0;

@@ -1,5 +1,6 @@
 #include "Scrollboard.h"
 
+#include "AppPaths.h"
 #include "DeviceScreensLogging.h"
 #include "HelperViews.h"
 #include "PageControl.h"
@@ -59,8 +60,10 @@ Scrollboard::Scrollboard(const QRect &frame, QWidget *parent)
     m_pageControl->raise();
 
     auto *cache = new QNetworkDiskCache(m_network);
-    cache->setCacheDirectory(Helper::pictureCacheDir());
-    m_network->setCache(cache);
+    if (AppPaths::useCacheFolder(*cache, Helper::pictureCacheDir()))
+        m_network->setCache(cache);
+    else
+        delete cache;
 
     m_timer.setSingleShot(false);
     connect(&m_timer, &QTimer::timeout, this, &Scrollboard::timerChangePage);

@@ -3,8 +3,8 @@
 #include "HelperViews.h"
 #include "NavigationController.h"
 #include "NavigationItem.h"
-#include "PrivateWebView.h"
 #include "Texts.h"
+#include "WebView.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -27,7 +27,7 @@ bool looksLikeAddress(const QString &title, const QUrl &url)
 WebBrowserVC::WebBrowserVC(const QUrl &address, QWidget *parent)
     : Screen(parent)
     , m_address(address)
-    , m_webView(new PrivateWebView(this))
+    , m_webView(new WebView(this))
     , m_progress(new QProgressBar(this))
 {
     m_webView->setObjectName(QStringLiteral("webView"));
@@ -42,16 +42,16 @@ WebBrowserVC::WebBrowserVC(const QUrl &address, QWidget *parent)
     layout->addWidget(m_progress);
     layout->addWidget(m_webView, 1);
 
-    connect(m_webView, &QWebEngineView::loadStarted, this, [this] {
+    connect(m_webView, &WebView::loadStarted, this, [this] {
         m_progress->setValue(0);
         m_progress->setVisible(m_showsProgress);
     });
-    connect(m_webView, &QWebEngineView::loadProgress, m_progress, &QProgressBar::setValue);
-    connect(m_webView, &QWebEngineView::titleChanged, this, [this](const QString &title) {
+    connect(m_webView, &WebView::loadProgress, m_progress, &QProgressBar::setValue);
+    connect(m_webView, &WebView::titleChanged, this, [this](const QString &title) {
         if (!looksLikeAddress(title, m_webView->url()))
             setTitle(title);
     });
-    connect(m_webView, &QWebEngineView::loadFinished, this, [this](bool ok) {
+    connect(m_webView, &WebView::loadFinished, this, [this](bool ok) {
         m_progress->hide();
         m_webView->forgetHistory();
         Q_EMIT loadFinished(ok);

@@ -4,7 +4,7 @@
 
 #include <QUrl>
 
-class PrivateWebView;
+class WebView;
 class QProgressBar;
 class QPushButton;
 
@@ -31,7 +31,7 @@ public:
     // Puts shareText of the address on the clipboard and says so.
     void share();
 
-    PrivateWebView *webView() const { return m_webView; }
+    WebView *webView() const { return m_webView; }
     QPushButton *shareItem() const { return m_shareItem; }
 
 Q_SIGNALS:
@@ -43,7 +43,7 @@ protected:
 
 private:
     QUrl m_address;
-    PrivateWebView *m_webView;
+    WebView *m_webView;
     QProgressBar *m_progress;
     QPushButton *m_shareItem = nullptr;
     bool m_showsProgress = true;

@@ -5,6 +5,7 @@
 #include "HelperViews.h"
 #include "NetworkReachability.h"
 #include "NoticeOverlay.h"
+#include "Singleton.h"
 #include "TestRegistry.h"
 #include "Texts.h"
 
@@ -30,7 +31,7 @@ QList<AlertBox *> openAlerts()
 
 } // namespace
 
-// The probe is faked; the session object's field is stood in for by m_recorded.
+// The probe is faked; the kind a check records is the session object's.
 class CheckNetworkTest : public QObject
 {
     Q_OBJECT
@@ -39,12 +40,11 @@ private Q_SLOTS:
     {
         m_probe = std::make_unique<FakeReachability>();
         CheckNetwork::setReachability(m_probe.get());
-        m_recorded = 0;
-        CheckNetwork::setKindStore([this] { return m_recorded; }, [this](int kind) { m_recorded = kind; });
+        setRecorded(0);
     }
     void cleanup()
     {
-        CheckNetwork::setKindStore({}, {});
+        setRecorded(0);
         m_probe.reset();
         qDeleteAll(openAlerts());
     }
@@ -62,10 +62,10 @@ private Q_SLOTS:
     {
         QFETCH(Reachability::Kind, kind);
         QFETCH(bool, answer);
-        m_recorded = 7;
+        setRecorded(7);
         m_probe->setKind(kind);
         QCOMPARE(CheckNetwork::isExistenceNetwork(), answer);
-        QCOMPARE(m_recorded, int(kind));
+        QCOMPARE(recorded(), int(kind));
         QCOMPARE(CheckNetwork::recordedKind(), int(kind));
         QCOMPARE(m_probe->refreshCount(), 1);
     }
@@ -74,10 +74,10 @@ private Q_SLOTS:
     void isWIFIRecordsNothing()
     {
         QFETCH(Reachability::Kind, kind);
-        m_recorded = 7;
+        setRecorded(7);
         m_probe->setKind(kind);
         QCOMPARE(CheckNetwork::isWIFI(), kind == Reachability::WiFi);
-        QCOMPARE(m_recorded, 7);
+        QCOMPARE(recorded(), 7);
     }
 
     // The waiting form answers with the refreshed state, and not at all once its context is gone.
@@ -96,7 +96,7 @@ private Q_SLOTS:
 
         m_probe->finishRefresh(Reachability::None);
         QCOMPARE(answer, std::optional<bool>(false));
-        QCOMPARE(m_recorded, 0);
+        QCOMPARE(recorded(), 0);
         QVERIFY(!goneAnswered);
 
         // One answer per call: a later refresh does not call it again.
@@ -125,7 +125,7 @@ private Q_SLOTS:
         QWidget window;
         window.resize(320, 568);
         window.show();
-        m_recorded = recorded;
+        setRecorded(recorded);
         m_probe->setKind(now);
         Helper::showNetworkError();
         const QList<NoticeOverlay *> notices = window.findChildren<NoticeOverlay *>();
@@ -140,7 +140,7 @@ private Q_SLOTS:
     {
         QWidget window;
         window.show();
-        m_recorded = 2;
+        setRecorded(2);
         m_probe->setKind(Reachability::None);
         QVERIFY(!CheckNetwork::isExistenceNetwork());
         Helper::showNetworkError();
@@ -153,7 +153,7 @@ private Q_SLOTS:
         window.show();
         m_probe->setKind(Reachability::MobileData);
         CheckNetwork::reachabilityChanged(m_probe.get());
-        QCOMPARE(m_recorded, 1);
+        QCOMPARE(recorded(), 1);
         QVERIFY(openAlerts().isEmpty());
 
         QObject stranger;
@@ -168,7 +168,7 @@ private Q_SLOTS:
         QCOMPARE(alerts.first()->title(), Texts::text(QStringLiteral("error_tip")));
         QCOMPARE(alerts.first()->message(), Texts::text(QStringLiteral("bad_netword")));
         QCOMPARE(alerts.first()->buttonTexts(), QStringList{Texts::text(QStringLiteral("ok"))});
-        QCOMPARE(m_recorded, 1);
+        QCOMPARE(recorded(), 1);
     }
 
     // The real probe against hosts that need no outside network.
@@ -231,8 +231,10 @@ private Q_SLOTS:
     }
 
 private:
+    static int recorded() { return Singleton::shared().CurrentNetworkContional(); }
+    static void setRecorded(int kind) { Singleton::shared().setCurrentNetworkContional(kind); }
+
     std::unique_ptr<FakeReachability> m_probe;
-    int m_recorded = 0;
 };
 
 VG_TEST(CheckNetworkTest)

@@ -91,7 +91,8 @@ private Q_SLOTS:
     {
         const QString built = address(QStringLiteral("/Server/Mobileservice.asmx/GetUserInfo"));
         QVERIFY(built.endsWith(QStringLiteral(":%1//Server/Mobileservice.asmx/GetUserInfo").arg(m_sim->port())));
-        QNetworkRequest request = m_client->buildRequest(built, std::nullopt, new QByteArray);
+        QByteArray body;
+        QNetworkRequest request = m_client->buildRequest(built, std::nullopt, &body);
         QCOMPARE(request.url().toString(), built);
         const Outcome outcome = post(built, QJsonObject{{QStringLiteral("LoginName"), QString()}});
         QCOMPARE(m_sim->requestsFor(QStringLiteral("GetUserInfo")).size(), 1);

@@ -108,6 +108,61 @@ private Q_SLOTS:
                  }));
     }
 
+    // On a 320 px list a long name gives way; "name:" and the state stay readable.
+    void longNameKeepsItsState_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("onlineState");
+        QTest::addColumn<bool>("shortened");
+        QTest::newRow("short") << QStringLiteral("car") << 0 << false;
+        QTest::newRow("long, online") << QStringLiteral("Company delivery van number twelve of the north depot") << 0 << true;
+        QTest::newRow("long, offline") << QStringLiteral("Company delivery van number twelve of the north depot") << 1 << true;
+        QTest::newRow("long chinese") << QStringLiteral("北京市朝阳区物流公司第十二号送货车辆") << 0 << true;
+        QTest::newRow("long with markers") << QStringLiteral("%1 %2 %3 delivery van of the north depot, spare") << 0 << true;
+    }
+    void longNameKeepsItsState()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, onlineState);
+        QFETCH(bool, shortened);
+        const MobileDeviceAndLocation row = device(name, onlineState, QStringLiteral("2014/01/02 10:20:30"));
+        // As the device list's model answers.
+        QStandardItemModel model(1, 1);
+        for (int role : {int(DeviceCell::DeviceRole), int(DeviceCell::FirstLineRole), int(DeviceCell::SecondLineRole),
+                         int(DeviceCell::ThirdLineRole)})
+            model.setData(model.index(0, 0), DeviceCell::data(row, role), role);
+
+        DeviceCell cell;
+        const QString first = cell.shownLines(model.index(0, 0)).first();
+        const QString state = Texts::text(QLatin1String(onlineState == 1 ? "offline" : "online"));
+        QVERIFY2(first.endsWith(QStringLiteral(" (%1)").arg(state)), qPrintable(first));
+        QVERIFY2(first.startsWith(Texts::text(QStringLiteral("name")) + QLatin1Char(':')), qPrintable(first));
+        QCOMPARE(first.contains(QChar(0x2026)), shortened);
+        if (!shortened)
+            QCOMPARE(first, DeviceCell::firstLabelText(row));
+        QFont font;
+        font.setPixelSize(16);
+        QVERIFY(QFontMetrics(font).horizontalAdvance(first) <= 248);
+        // What is painted is that text.
+        QStyleOptionViewItem option;
+        option.rect = QRect(0, 0, 320, DeviceCell::kRowHeight);
+        const QStringList lines = cell.shownLines(model.index(0, 0));
+        QCOMPARE(render([&](QPainter &p) { cell.paint(&p, option, model.index(0, 0)); }), render([&](QPainter &p) {
+                     cell.paintRow(&p, option.rect, first, lines.at(1), lines.at(2), false);
+                 }));
+    }
+
+    // A text of the model's own is shortened as a whole.
+    void ownFirstLineIsShortenedWhole()
+    {
+        QStandardItemModel model(1, 1);
+        model.setData(model.index(0, 0), QString(200, QLatin1Char('x')), DeviceCell::FirstLineRole);
+        DeviceCell cell;
+        const QString first = cell.shownLines(model.index(0, 0)).first();
+        QVERIFY(first.endsWith(QChar(0x2026)));
+        QVERIFY(first.size() < 200);
+    }
+
     // Rows of 80 px as wide as the list, so a list view needs no horizontal scroll bar.
     void uniformRowsInAListView()
     {

@@ -1,5 +1,7 @@
 #include "Feedback.h"
+#include "NoticeOverlay.h"
 #include "TestRegistry.h"
+#include "Texts.h"
 
 #include <QDir>
 #include <QFile>
@@ -64,7 +66,11 @@ private Q_SLOTS:
 
     void dialogSendsAndCloses()
     {
-        Feedback dialog(QStringLiteral("key"));
+        QWidget window;
+        window.resize(320, 568);
+        window.show();
+        auto *shown = new Feedback(QStringLiteral("key"), &window);
+        Feedback &dialog = *shown;
         dialog.open();
         QSignalSpy kept(&dialog, &Feedback::kept);
         dialog.setText(QStringLiteral("Works well"));
@@ -75,6 +81,13 @@ private Q_SLOTS:
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(Feedback::outbox().size(), 1);
         QCOMPARE(Feedback::outbox().first().value(QStringLiteral("contact")).toString(), QStringLiteral("555"));
+        // The user is told it was saved, over the window the dialog came from.
+        const QList<NoticeOverlay *> notices = window.findChildren<NoticeOverlay *>();
+        QCOMPARE(notices.size(), 1);
+        QCOMPARE(notices.first()->text(), Texts::text(QStringLiteral("feedback_kept")));
+        QVERIFY(!notices.first()->text().isEmpty());
+        QVERIFY(notices.first()->hasPicture());
+        QTRY_VERIFY_WITH_TIMEOUT(window.findChildren<NoticeOverlay *>().isEmpty(), 5000);
     }
 
     // A message that could not be kept is not reported as sent and stays on screen.
@@ -85,13 +98,16 @@ private Q_SLOTS:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
 
-        Feedback dialog({});
+        QWidget window;
+        window.show();
+        Feedback dialog({}, &window);
         dialog.open();
         QSignalSpy kept(&dialog, &Feedback::kept);
         dialog.setText(QStringLiteral("lost?"));
         dialog.send();
         QCOMPARE(kept.size(), 0);
         QVERIFY(dialog.isVisible());
+        QVERIFY(window.findChildren<NoticeOverlay *>().isEmpty());
         QFile::remove(Feedback::outboxDir());
     }
 };

@@ -65,15 +65,52 @@ private Q_SLOTS:
         QCOMPARE(b->pos(), QPoint(0, 0));
     }
 
-    void pushDuringASlideFinishesTheSlideFirst()
+    // A second tap on what opened a screen comes while that screen slides in: nothing more opens.
+    void pushDuringAPushSlideIsIgnored_data()
+    {
+        QTest::addColumn<bool>("secondAnimated");
+        QTest::newRow("animated") << true;
+        QTest::newRow("not animated") << false;
+    }
+    void pushDuringAPushSlideIsIgnored()
+    {
+        QFETCH(bool, secondAnimated);
+        AppearedNavigation fixture;
+        fixture.navigation.show();
+        auto *b = new RecordingScreen(QStringLiteral("B"), &fixture.log);
+        fixture.navigation.pushViewController(b, true);
+        QPointer<Screen> second = new RecordingScreen(QStringLiteral("B2"), &fixture.log);
+        QWidget holder;
+        QPointer<Screen> owned = new RecordingScreen(QStringLiteral("B3"), &fixture.log, &holder);
+        fixture.navigation.pushViewController(second, secondAnimated);
+        fixture.navigation.pushViewController(owned, secondAnimated);
+        QCOMPARE(fixture.navigation.viewControllers(), (QList<Screen *>{fixture.root, b}));
+        // The refused screen nobody else owns goes; one with an owner stays with it.
+        QTRY_VERIFY(second.isNull());
+        QVERIFY(owned && owned->parent() == &holder);
+        QTRY_COMPARE(fixture.log.size(), 5);
+        QCOMPARE(fixture.log, (QStringList{"B.load", "A.willDisappear animated", "B.willAppear animated",
+                                           "A.didDisappear animated", "B.didAppear animated"}));
+
+        // Once the screen is in place the next push goes through.
+        fixture.navigation.pushViewController(new RecordingScreen(QStringLiteral("C"), &fixture.log), secondAnimated);
+        QCOMPARE(fixture.navigation.viewControllers().size(), 3);
+    }
+
+    void pushDuringAPopSlideFinishesTheSlideFirst()
     {
         AppearedNavigation fixture;
         fixture.navigation.show();
-        fixture.navigation.pushViewController(new RecordingScreen(QStringLiteral("B"), &fixture.log), true);
+        Screen::setAnimationsEnabled(false);
+        fixture.navigation.pushViewController(new RecordingScreen(QStringLiteral("B"), &fixture.log), false);
+        Screen::setAnimationsEnabled(true);
+        fixture.log.clear();
+        fixture.navigation.popViewControllerAnimated(true);
         fixture.navigation.pushViewController(new RecordingScreen(QStringLiteral("C"), &fixture.log), false);
-        QCOMPARE(fixture.log, (QStringList{"B.load", "A.willDisappear animated", "B.willAppear animated",
-                                           "A.didDisappear animated", "B.didAppear animated", "C.load",
-                                           "B.willDisappear", "C.willAppear", "B.didDisappear", "C.didAppear"}));
+        QCOMPARE(fixture.log, (QStringList{"B.willDisappear animated", "A.willAppear animated",
+                                           "B.didDisappear animated", "A.didAppear animated", "C.load",
+                                           "A.willDisappear", "C.willAppear", "A.didDisappear", "C.didAppear"}));
+        QCOMPARE(fixture.navigation.viewControllers().size(), 2);
     }
 
     void popToRootDeletesEveryPoppedScreen()

@@ -2,7 +2,11 @@
 #include "TestRegistry.h"
 #include "Texts.h"
 
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QTest>
+
+#include <algorithm>
 
 class TextsTest : public QObject
 {
@@ -40,6 +44,26 @@ private Q_SLOTS:
                     QVERIFY2(!table.value(it.key()).isEmpty(), qPrintable(language + QStringLiteral(": ") + it.key()));
             }
         }
+    }
+
+    // Without a font that holds them, Chinese texts come out as boxes and nothing warns.
+    void chineseTextsHaveAFont()
+    {
+        QList<char32_t> chinese;
+        const auto table = Texts::table(QStringLiteral("zh_CN"));
+        for (const QString &text : table) {
+            for (char32_t c : text.toUcs4()) {
+                if (c >= 0x3000 && !chinese.contains(c))
+                    chinese << c;
+            }
+        }
+        QVERIFY(chinese.size() > 100);
+        const QStringList families = QFontDatabase::families(QFontDatabase::SimplifiedChinese);
+        const bool drawable = std::any_of(families.cbegin(), families.cend(), [&chinese](const QString &family) {
+            const QFontMetrics metrics{QFont(family)};
+            return std::all_of(chinese.cbegin(), chinese.cend(), [&metrics](char32_t c) { return metrics.inFontUcs4(c); });
+        });
+        QVERIFY2(drawable, "no installed font holds every Chinese text (scripts/setup installs fonts-noto-cjk)");
     }
 
     void imagesByName()

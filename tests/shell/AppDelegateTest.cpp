@@ -14,6 +14,7 @@
 #include "ShellSession.h"
 #include "SimFault.h"
 #include "TestRegistry.h"
+#include "Texts.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -80,6 +81,7 @@ private Q_SLOTS:
             Helper::saveSettingValue(storedSwitch, SettingsKeys::kNotificationSwitch);
         QSignalSpy started(&Analytics::shared(), &Analytics::started);
         QSignalSpy updateChecks(&Analytics::shared(), &Analytics::updateChecked);
+        Singleton::shared().setCurrentNetworkContional(0);
 
         LaunchedApp app;
         QVERIFY(app.delegate.window());
@@ -104,6 +106,11 @@ private Q_SLOTS:
         // The launch counts as an activation: with the one of launch, two network checks run.
         QTRY_COMPARE(active.size(), 1);
         QTRY_COMPARE(app.probe.refreshCount(), 2);
+        // The session knows the kind the checks saw.
+        QTRY_COMPARE(Singleton::shared().CurrentNetworkContional(), int(Reachability::WiFi));
+        // The phone's language list is in place before any screen reads it.
+        QCOMPARE(ShellSession::setting(SettingsKeys::kAppleLanguages),
+                 Texts::language() == QLatin1String("zh_CN") ? QStringLiteral("zh-Hans") : QStringLiteral("en"));
         QVERIFY(ShellSession::notices(app.window()).isEmpty());
         QVERIFY(ShellSession::idle());
         QVERIFY(session.sim().requests().isEmpty());

@@ -1,4 +1,6 @@
+#include "CurrentDevicePanel.h"
 #include "DeviceScreensSession.h"
+#include "ElidedLabel.h"
 #include "HomePageButton.h"
 #include "MainMenuVC.h"
 #include "NavigationController.h"
@@ -168,6 +170,50 @@ private Q_SLOTS:
         QCOMPARE(NetworkActivity::shared().count(), requestsBefore);
     }
 
+    // The service line and the SIM balance share the panel's bottom line on a 320 px screen.
+    void bottomLineFits_data()
+    {
+        QTest::addColumn<QString>("outTime");
+        QTest::addColumn<QString>("sim");
+        QTest::addColumn<bool>("whole");
+        const QString until = text("device_out_date_time") + QStringLiteral(":2025-12-31 23:59:59");
+        QTest::newRow("nothing known") << text("device_out_date_time") + QStringLiteral(":--")
+                                       << text("sim_balance") + QStringLiteral("--") << true;
+        QTest::newRow("date and no number") << until << SimBalance::noNumberText() << true;
+        QTest::newRow("date and balance") << until << text("sim_balance") + QStringLiteral("123.456789") << true;
+        QTest::newRow("chinese date and balance") << QStringLiteral("服务到期时间:2025-12-31 23:59:59")
+                                                  << QStringLiteral("SIM卡余额：123.456789") << true;
+        QTest::newRow("both too long") << until + QStringLiteral(" (renewal pending, contact your dealer)")
+                                       << text("sim_balance") + QStringLiteral("1234567890123.456789 and more") << false;
+    }
+    void bottomLineFits()
+    {
+        QFETCH(QString, outTime);
+        QFETCH(QString, sim);
+        QFETCH(bool, whole);
+        CurrentDevicePanel panel;
+        panel.resize(320, CurrentDevicePanel::kHeight);
+        panel.setOutTime(outTime);
+        panel.setSimBalance(sim);
+        const QRect out = panel.outTimeLabel()->geometry();
+        const QRect balance = panel.simBalanceLabel()->geometry();
+        QVERIFY2(out.right() < balance.left(), "the two texts overlap");
+        QVERIFY(panel.rect().contains(out) && panel.rect().contains(balance));
+        const QStringList shown = panel.shownTexts();
+        QCOMPARE(panel.outTimeLabel()->text(), outTime);
+        if (whole) {
+            QCOMPARE(shown.at(2), outTime);
+            QCOMPARE(shown.at(3), sim);
+        } else {
+            QVERIFY(shown.at(2).endsWith(QChar(0x2026)) && shown.at(3).endsWith(QChar(0x2026)));
+            QVERIFY(out.width() > 100 && balance.width() > 100);
+        }
+        for (QLabel *label : {panel.outTimeLabel(), panel.simBalanceLabel()}) {
+            const QString painted = static_cast<ElidedLabel *>(label)->shownText();
+            QVERIFY(label->fontMetrics().horizontalAdvance(painted) <= label->width());
+        }
+    }
+
     void carouselAdvancesAndWraps()
     {
         Screen::setAnimationsEnabled(false);
@@ -201,7 +247,7 @@ private Q_SLOTS:
         QCOMPARE(board.currentPage(), 0);
         QCOMPARE(board.scrollView()->horizontalScrollBar()->value(), 0);
         QVERIFY(board.timer().isActive());
-        QCOMPARE(board.timer().interval(), Scrollboard::kAdvanceMilliseconds);
+        QCOMPARE(board.timer().interval(), 6000);   // the banner advances every 6 s
 
         board.setOnlyImgs({});
         QVERIFY(board.imageViews().isEmpty());
@@ -272,6 +318,33 @@ private Q_SLOTS:
             QCOMPARE(given, value);
         }
         ScreenFactory::unregisterScreen(screen);
+    }
+
+    // The second tap lands while the first one's screen slides in.
+    void doubleTapOnAnEntryOpensOneScreen()
+    {
+        HomeFixture f;
+        QList<QPointer<Screen>> made;
+        ScreenFactory::registerScreen(QStringLiteral("MoreAppVC"), [&made](const QVariantMap &) {
+            auto *screen = new PlaceholderScreen(QStringLiteral("opened"));
+            made << screen;
+            return screen;
+        });
+        f.launch();
+        const bool animationsWere = Screen::animationsEnabled();
+        Screen::setAnimationsEnabled(true);
+        QPushButton *more = f.home->entry(QStringLiteral("more_app"))->backgroundBtn();
+        more->click();
+        more->click();
+        Screen::setAnimationsEnabled(animationsWere);
+        ScreenFactory::unregisterScreen(QStringLiteral("MoreAppVC"));
+
+        QCOMPARE(f.nav->viewControllers().size(), 2);
+        QCOMPARE(made.size(), 2);
+        QCOMPARE(f.nav->topViewController(), made.first().data());
+        QTRY_VERIFY(made.last().isNull());
+        f.nav->finishTransition();
+        QCOMPARE(f.nav->viewControllers().size(), 2);
     }
 };
 

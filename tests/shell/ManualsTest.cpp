@@ -1,7 +1,7 @@
 #include "DeviceScreensSession.h"
 #include "GroupedTableView.h"
 #include "NavigationController.h"
-#include "PrivateWebView.h"
+#include "WebView.h"
 #include "ProductManualVC.h"
 #include "ProductUseVC.h"
 #include "RootWindow.h"
@@ -61,7 +61,7 @@ struct ManualFixture
     {
         // Shared with the callback, which may come after a timed-out wait.
         auto answer = std::make_shared<std::optional<QVariant>>();
-        manual->web()->page()->runJavaScript(script, [answer](const QVariant &value) { *answer = value; });
+        manual->web()->runJavaScript(script, [answer](const QVariant &value) { *answer = value; });
         if (!QTest::qWaitFor([answer] { return answer->has_value(); }, 10000))
             return QStringLiteral("<no answer>");
         return **answer;
@@ -79,7 +79,8 @@ struct ManualFixture
 
     static void swipe(ProductUseVC *manual, int dx)
     {
-        QWidget *target = manual->web()->focusProxy() ? manual->web()->focusProxy() : manual->web();
+        QWidget *view = manual->web()->engineView();
+        QWidget *target = view->focusProxy() ? view->focusProxy() : view;
         const QPoint start(160 - dx / 2, 200);
         QTest::mousePress(target, Qt::LeftButton, {}, start);
         QTest::mouseRelease(target, Qt::LeftButton, {}, start + QPoint(dx, 3));

@@ -107,7 +107,7 @@ private Q_SLOTS:
             QVERIFY(!f.row(row)->text().isEmpty());
             QVERIFY(f.row(row)->hasImage());
             QCOMPARE(f.row(row)->accessoryType(), TableRowView::NoAccessory);
-            QCOMPARE(f.row(row)->height(), MoreAppVC::kRowHeight);
+            QCOMPARE(f.row(row)->height(), 55);
         }
         QCOMPARE(f.more->imageList(), kImages);
     }

@@ -118,7 +118,9 @@ private Q_SLOTS:
         QList<QUrl> asked;
         QWebSocket *connection = nullptr;
         connect(&server, &QWebSocketServer::newConnection, &server, [&] {
+            // The server does not own what it hands out.
             connection = server.nextPendingConnection();
+            connection->setParent(&server);
             asked.append(connection->requestUrl());
             connection->sendTextMessage(QStringLiteral(R"({"type":"token","token":"a1b2c3d4e5f60718"})"));
         });

@@ -7,6 +7,7 @@
 #include "TestRegistry.h"
 #include "WebBrowserVC.h"
 #include "WebEngineTestSupport.h"
+#include "WebView.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -80,7 +81,7 @@ struct ReportFixture
     {
         // Shared with the callback, which may come after a timed-out wait.
         auto text = std::make_shared<std::optional<QString>>();
-        browser->webView()->page()->runJavaScript(
+        browser->webView()->runJavaScript(
             QStringLiteral("(document.getElementById('%1') || {}).textContent || ''").arg(elementId),
             [text](const QVariant &result) { *text = result.toString(); });
         if (!QTest::qWaitFor([text] { return text->has_value(); }, 10000))
@@ -176,13 +177,15 @@ private Q_SLOTS:
     {
         ReportFixture f;
         QVERIFY(f.openReport());
-        QWebEngineProfile *profile = f.browser->webView()->privateProfile();
+        auto *view = qobject_cast<PrivateWebView *>(f.browser->webView()->engineView());
+        QVERIFY(view);
+        QWebEngineProfile *profile = view->privateProfile();
         QVERIFY(profile->isOffTheRecord());
         QCOMPARE(profile->httpCacheType(), QWebEngineProfile::NoCache);
         QCOMPARE(profile->persistentCookiesPolicy(), QWebEngineProfile::NoPersistentCookies);
-        QCOMPARE(f.browser->webView()->page()->profile(), profile);
-        QTRY_VERIFY(f.browser->webView()->history()->count() <= 1);
-        QVERIFY(!f.browser->webView()->history()->canGoBack());
+        QCOMPARE(view->page()->profile(), profile);
+        QTRY_VERIFY(view->history()->count() <= 1);
+        QVERIFY(!view->history()->canGoBack());
     }
 
     void aWrongPasswordShowsTheErrorPage()

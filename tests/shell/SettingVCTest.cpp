@@ -3,6 +3,7 @@
 #include "DeviceScreensSession.h"
 #include "Feedback.h"
 #include "GroupedTableView.h"
+#include "Images.h"
 #include "MessageFolder.h"
 #include "NavigationController.h"
 #include "RootWindow.h"
@@ -232,6 +233,13 @@ private Q_SLOTS:
         QCOMPARE(about->lblVersion()->text(), Texts::text(QStringLiteral("version")).arg(Helper::appVersion()));
         QCOMPARE(about->aboutappname()->text(), AppConfig::info(QStringLiteral("CFBundleDisplayName")));
         QVERIFY(!about->aboutappname()->text().isEmpty());
+        // The application's own logo, not the settings row's generic icon.
+        const auto *logo = about->findChild<QLabel *>(QStringLiteral("logo"));
+        QVERIFY(logo);
+        const QImage shown = logo->pixmap().toImage();
+        QCOMPARE(shown.size(), QSize(96, 96));
+        QCOMPARE(shown, Images::image(QStringLiteral("app_logo"), QSize(96, 96)).toImage());
+        QVERIFY(shown != Images::image(QStringLiteral("about_app"), QSize(96, 96)).toImage());
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "AlertBox.h"
 #include "NetworkReachability.h"
+#include "Singleton.h"
 #include "Texts.h"
 
 #include <QCoreApplication>
@@ -13,9 +14,6 @@ namespace {
 
 struct State
 {
-    int builtInKind = 0;
-    CheckNetwork::KindReader read;
-    CheckNetwork::KindWriter write;
     QPointer<Reachability> chosen;
     QPointer<Reachability> made;
 };
@@ -28,25 +26,16 @@ State &state()
 
 void record(Reachability::Kind kind)
 {
-    if (state().write)
-        state().write(int(kind));
-    else
-        state().builtInKind = int(kind);
+    Singleton::shared().setCurrentNetworkContional(int(kind));
 }
 
 } // namespace
 
 namespace CheckNetwork {
 
-void setKindStore(KindReader read, KindWriter write)
-{
-    state().read = std::move(read);
-    state().write = std::move(write);
-}
-
 int recordedKind()
 {
-    return state().read ? state().read() : state().builtInKind;
+    return Singleton::shared().CurrentNetworkContional();
 }
 
 Reachability &reachability()

@@ -8,15 +8,10 @@ class QObject;
 
 // The reachability probe of the application: network kind 0 none, 1 mobile data, 2 WiFi.
 // Every answer is the probe's last known state and the call starts a background refresh, so nothing here
-// ever makes the window wait. The kind an answer records lives where setKindStore() says (the session
-// object); until then CheckNetwork keeps it itself. Main thread only.
+// ever makes the window wait. Each check records the kind it saw in the session object
+// (Singleton::CurrentNetworkContional). Main thread only.
 namespace CheckNetwork {
 
-using KindReader = std::function<int()>;
-using KindWriter = std::function<void(int)>;
-
-// Where isExistenceNetwork() records the kind; empty functions give back the built-in store.
-void setKindStore(KindReader read, KindWriter write);
 // The kind last recorded (0 before any check).
 int recordedKind();
 

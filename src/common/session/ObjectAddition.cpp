@@ -30,11 +30,14 @@ QVariant performSelector(QObject *receiver, const QByteArray &name, const QVaria
         return {};
 
     QVariantList converted = arguments;
+    // QGenericArgument keeps only a pointer to its type name: the names must live until the call.
+    std::array<QByteArray, 10> typeNames;
     std::array<QGenericArgument, 10> passed{};
     for (int i = 0; i < converted.size(); ++i) {
         if (!converted[i].convert(method.parameterMetaType(i)))
             return {};
-        passed[i] = QGenericArgument(method.parameterTypeName(i).constData(), converted[i].constData());
+        typeNames[i] = method.parameterTypeName(i);
+        passed[i] = QGenericArgument(typeNames[i].constData(), converted[i].constData());
     }
 
     const QMetaType resultType = method.returnMetaType();

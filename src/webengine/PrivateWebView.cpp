@@ -1,21 +1,13 @@
 #include "PrivateWebView.h"
 
-#include "AccountScreensLogging.h"
-
-#include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 
-namespace {
+Q_LOGGING_CATEGORY(lcWebEngine, "vg.web", QtInfoMsg)
 
-// QtWebEngine shares OpenGL contexts with the widgets; the attribute must be set before the application
-// object exists, so it is set when the program loads.
-void shareOpenGLContexts()
-{
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-}
-Q_CONSTRUCTOR_FUNCTION(shareOpenGLContexts)
+namespace {
 
 class PrivateWebPage : public QWebEnginePage
 {
@@ -39,7 +31,7 @@ protected:
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &, int lineNumber,
                                   const QString &) override
     {
-        qCDebug(lcWeb) << "page console message, level" << int(level) << "line" << lineNumber;
+        qCDebug(lcWebEngine) << "page console message, level" << int(level) << "line" << lineNumber;
     }
 };
 
@@ -60,6 +52,24 @@ PrivateWebView::PrivateWebView(QWidget *parent)
 
 PrivateWebView::~PrivateWebView() = default;
 
+void PrivateWebView::load(const QUrl &url)
+{
+    QWebEngineView::load(url);
+}
+
+QUrl PrivateWebView::url() const
+{
+    return QWebEngineView::url();
+}
+
+void PrivateWebView::runJavaScript(const QString &script, ScriptResult done)
+{
+    if (done)
+        page()->runJavaScript(script, [done = std::move(done)](const QVariant &result) { done(result); });
+    else
+        page()->runJavaScript(script);
+}
+
 void PrivateWebView::setNavigationFilter(NavigationFilter filter)
 {
     static_cast<PrivateWebPage *>(page())->filter = std::move(filter);
@@ -69,4 +79,10 @@ void PrivateWebView::forgetHistory()
 {
     page()->history()->clear();
     m_profile->clearAllVisitedLinks();
+}
+
+// The module's entry point, looked up by WebEngineModule.
+extern "C" Q_DECL_EXPORT WebViewBackend *vgCreateWebView(QWidget *parent)
+{
+    return new PrivateWebView(parent);
 }

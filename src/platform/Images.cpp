@@ -30,26 +30,49 @@ QString cachedPath(const QString &file, const QByteArray &svg, const QSize &size
 {
     const QByteArray digest = QCryptographicHash::hash(svg, QCryptographicHash::Sha256).toHex().left(16);
     return QDir(Images::renderedCacheDir())
-        .filePath(QStringLiteral("%1-%2x%3-%4.png")
+        .filePath(QStringLiteral("%1-%2x%3-%4.argb")
                       .arg(QFileInfo(file).baseName())
                       .arg(size.width())
                       .arg(size.height())
                       .arg(QString::fromLatin1(digest)));
 }
 
+// The pixels as they are, premultiplied ARGB: reading them back is a copy, where decoding a PNG (and finding
+// its reader) takes about as long as drawing the picture again.
+QImage readRaw(const QString &path, const QSize &size)
+{
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = in.readAll();
+    const qsizetype expected = qsizetype(size.width()) * size.height() * 4;
+    if (bytes.size() != expected)
+        return {};
+    return QImage(reinterpret_cast<const uchar *>(bytes.constData()), size.width(), size.height(), size.width() * 4,
+                  QImage::Format_ARGB32_Premultiplied)
+        .copy();
+}
+
+void writeRaw(const QString &path, const QImage &image)
+{
+    const QImage pixels = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // Whole or not at all: a half-written file would be read as a damaged picture next time.
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        return;
+    for (int y = 0; y < pixels.height(); ++y)
+        out.write(reinterpret_cast<const char *>(pixels.constScanLine(y)), qint64(pixels.width()) * 4);
+    out.commit();
+}
+
 QPixmap cachedRender(const QString &file, const QByteArray &svg, const QSize &size)
 {
     const QString path = cachedPath(file, svg, size);
-    QPixmap pixmap;
-    if (pixmap.load(path, "PNG") && pixmap.size() == size)
-        return pixmap;
-    pixmap = render(svg, size);
-    if (!AppPaths::ensureDir(Images::renderedCacheDir()))
-        return pixmap;
-    // Whole or not at all: a half-written file would be read as a damaged picture next time.
-    QSaveFile out(path);
-    if (out.open(QIODevice::WriteOnly) && pixmap.save(&out, "PNG"))
-        out.commit();
+    if (const QImage kept = readRaw(path, size); !kept.isNull())
+        return QPixmap::fromImage(kept);
+    const QPixmap pixmap = render(svg, size);
+    if (AppPaths::ensureDir(Images::renderedCacheDir()))
+        writeRaw(path, pixmap.toImage());
     return pixmap;
 }
 

@@ -9,8 +9,8 @@
 namespace Images {
 
 QString path(const QString &name);            // resource path, empty when there is none
-// Drawn at size (an SVG) or scaled to it. A large drawing (a screen's background) is kept as a PNG in the
-// cache folder and read from there next time: drawing it takes longer than the rest of the login screen.
+// Drawn at size (an SVG) or scaled to it. A large drawing (a screen's background) is kept in the cache
+// folder and read from there next time: drawing it takes longer than the rest of the login screen.
 QPixmap image(const QString &name, const QSize &size = {});
 
 // Where image() keeps its large drawings.

@@ -5,6 +5,7 @@
 #include "AppConfig.h"
 #include "CheckBox.h"
 #include "DeviceTokenUpload.h"
+#include "FirstPaint.h"
 #include "GlossyButton.h"
 #include "HelperSettings.h"
 #include "HelperViews.h"
@@ -75,6 +76,12 @@ LoginVC::LoginVC(const QString &nibName, QWidget *parent)
 {
     setObjectName(nibName);
     buildView();
+    // The clear buttons' icon comes from the style's icon lookup, a good part of the launch: they follow
+    // the first paint.
+    FirstPaint::after(this, this, [this] {
+        m_txtName->setClearButtonEnabled(true);
+        m_txtPassword->setClearButtonEnabled(true);
+    });
     m_slide.setDuration(kKeyboardSlideMs);
     m_slide.setEasingCurve(QEasingCurve::InOutQuad);
     connect(QGuiApplication::inputMethod(), &QInputMethod::visibleChanged, this,
@@ -87,7 +94,6 @@ QLineEdit *LoginVC::makeField(const QString &picture)
 {
     auto *field = new QLineEdit(m_view);
     field->addAction(QIcon(Images::image(picture, QSize(40, 40))), QLineEdit::LeadingPosition);
-    field->setClearButtonEnabled(true);
     field->setStyleSheet(QStringLiteral(
         "QLineEdit { background: rgba(255, 255, 255, 235); border: 1px solid rgba(255, 255, 255, 140);"
         " border-radius: 6px; padding: 0 6px; font-size: 16px; color: #222; }"

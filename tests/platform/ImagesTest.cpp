@@ -30,7 +30,7 @@ private Q_SLOTS:
         damaged.write("not a picture");
         damaged.close();
         QCOMPARE(Images::image(QStringLiteral("login_background"), size).toImage().convertToFormat(drawn.format()), drawn);
-        QVERIFY(QImage(damaged.fileName()).size() == size);
+        QCOMPARE(damaged.size(), qint64(size.width()) * size.height() * 4);
     }
 
     void smallDrawingsAreNot()

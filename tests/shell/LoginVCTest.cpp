@@ -95,6 +95,8 @@ private Q_SLOTS:
         QCOMPARE(login->btnLogin()->text(), Texts::text(QStringLiteral("login")));
         QCOMPARE(login->txtPassword()->echoMode(), QLineEdit::Password);
         QTRY_VERIFY(login->txtName()->hasFocus());
+        // Once the screen has painted the fields get their clear buttons.
+        QTRY_VERIFY(login->txtName()->isClearButtonEnabled() && login->txtPassword()->isClearButtonEnabled());
         QVERIFY(!login->isLoginPending());
         QVERIFY(session.sim().requestsFor(QStringLiteral("Login")).isEmpty());
     }

@@ -1,16 +1,25 @@
 #include "DemoRun.h"
 
 #include "AppDelegate.h"
+#include "DBManager.h"
+#include "DatePickerView.h"
 #include "LoginVC.h"
+#include "MapView.h"
 #include "NavViewController.h"
+#include "OnlineTrackVC.h"
 #include "RootWindow.h"
+#include "ScreenFactory.h"
+#include "Singleton.h"
 #include "TabBarController.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPushButton>
 #include <QTextStream>
+
+#include <algorithm>
 
 #include <cstdio>
 
@@ -23,12 +32,27 @@ constexpr int kPollMs = 100;
 const char *const kTabPictures[] = {"main-1-home.png", "main-2-devices.png", "main-3-monitoring.png",
                                     "main-4-messages.png"};
 
+// Replay steps shown before the replay's picture: a few seconds in at the fastest speed.
+constexpr int kReplayStepsShown = 14;
+
+NavViewController *navigationOf(RootWindow *window)
+{
+    return qobject_cast<NavViewController *>(window->topLayer());
+}
+
 TabBarController *tabsOf(RootWindow *window)
 {
-    auto *navigation = qobject_cast<NavViewController *>(window->topLayer());
+    auto *navigation = navigationOf(window);
     if (!navigation || navigation->viewControllers().isEmpty())
         return nullptr;
     return qobject_cast<TabBarController *>(navigation->viewControllers().first());
+}
+
+bool hasCircle(const OnlineTrackVC *track)
+{
+    const auto overlays = track->mapView()->overlays();
+    return std::any_of(overlays.cbegin(), overlays.cend(),
+                       [](const auto &overlay) { return overlay->kind() == MapOverlay::Kind::Circle; });
 }
 
 } // namespace
@@ -95,8 +119,11 @@ void DemoRun::poll()
             return;
         shoot(QString::fromLatin1(kTabPictures[m_tab]));
         if (++m_tab >= tabs->viewControllers().size() || m_tab >= int(std::size(kTabPictures))) {
-            m_step = Step::Done;
-            finish(0);
+            m_step = Step::Tracking;
+            m_stages = trackingStages();
+            m_stage = 0;
+            m_stageStarted = false;
+            m_sinceStep.start();
             return;
         }
         tabs->setSelectedIndex(m_tab);
@@ -104,9 +131,90 @@ void DemoRun::poll()
         m_sinceStep.start();
         return;
     }
+    case Step::Tracking:
+        runTrackingStage();
+        return;
     case Step::Done:
         return;
     }
+}
+
+QList<DemoRun::Stage> DemoRun::trackingStages()
+{
+    RootWindow *window = m_delegate.window();
+    const auto top = [window]() -> OnlineTrackVC * {
+        NavViewController *navigation = navigationOf(window);
+        return navigation ? qobject_cast<OnlineTrackVC *>(navigation->topViewController()) : nullptr;
+    };
+    const auto tabTrack = [window]() -> OnlineTrackVC * {
+        TabBarController *tabs = tabsOf(window);
+        return tabs ? qobject_cast<OnlineTrackVC *>(tabs->selectedViewController()) : nullptr;
+    };
+    const auto push = [window](const QString &name, const QVariantMap &args) {
+        NavViewController *navigation = navigationOf(window);
+        if (!navigation)
+            return;
+        navigation->popToRootViewControllerAnimated(false);
+        if (Screen *screen = ScreenFactory::create(name, args))
+            navigation->pushViewController(screen, false);
+    };
+    return {
+        // Tab 3: the current device's marker and its stored fence.
+        {QStringLiteral("tracking-live.png"), [window] { if (TabBarController *tabs = tabsOf(window)) tabs->setSelectedIndex(2); },
+         [tabTrack] {
+             const OnlineTrackVC *track = tabTrack();
+             return track && track->movingObject() && hasCircle(track);
+         },
+         20000},
+        // Tracking mode after two polls: the marker and the line of its fixes.
+        {QStringLiteral("tracking-line.png"),
+         [push] { push(QStringLiteral("OnlineTrackVC"), {{QStringLiteral("currentModel"), 0}, {QStringLiteral("isShowTrack"), true}}); },
+         [top] { const OnlineTrackVC *track = top(); return track && track->fetchCount() >= 2; }, 30000},
+        // The replay time panel over the replay screen, at the fastest speed.
+        {QStringLiteral("replay-panel.png"),
+         [push] {
+             Singleton::shared().setPlayerSpeed(Singleton::kFastestPlayerSpeed);
+             push(QStringLiteral("OnlineTrackVC"), {{QStringLiteral("currentModel"), 1}, {QStringLiteral("isShowTrack"), true}});
+         },
+         [top] { const OnlineTrackVC *track = top(); return track && track->datePickerView(); }, 20000},
+        // The default window replayed a few seconds in: marker, line, progress strip and bar.
+        {QStringLiteral("replay.png"),
+         [top] {
+             if (OnlineTrackVC *track = top(); track && track->datePickerView())
+                 track->datePickerView()->btnConfirm()->click();
+         },
+         [top] { const OnlineTrackVC *track = top(); return track && track->replayTimeIndex() >= kReplayStepsShown; }, 30000},
+        // The geofence screen of the current device, opened directly.
+        {QStringLiteral("geofence.png"),
+         [push] {
+             QVariantMap args;
+             if (const std::optional<MobileDeviceAndLocation> device = DBManager::readSingleMobileDevice())
+                 args.insert(QStringLiteral("deviceInfo"), QVariant::fromValue(*device));
+             push(QStringLiteral("ElectricRailVC"), args);
+         },
+         [] { return true; }, 20000},
+    };
+}
+
+void DemoRun::runTrackingStage()
+{
+    if (m_stage >= m_stages.size()) {
+        m_step = Step::Done;
+        finish(0);
+        return;
+    }
+    const Stage &stage = m_stages.at(m_stage);
+    if (!m_stageStarted) {
+        stage.start();
+        m_stageStarted = true;
+        m_sinceStep.start();
+        return;
+    }
+    if (!stage.ready() && m_sinceStep.elapsed() < stage.atMostMs)
+        return;
+    shoot(stage.picture);
+    ++m_stage;
+    m_stageStarted = false;
 }
 
 void DemoRun::shoot(const QString &name)

@@ -5,6 +5,7 @@
 #include "DemoRun.h"
 #include "DeviceScreens.h"
 #include "PlaceholderScreens.h"
+#include "TrackingScreens.h"
 #include "WebSocketPushService.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@ namespace {
 // Real screens first: a placeholder only stands in for a name nobody registered.
 void registerScreens()
 {
+    registerTrackingScreens();
     registerDeviceScreens();
     registerAccountAndSettingsScreens();
     registerPlaceholderScreens();

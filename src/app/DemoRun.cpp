@@ -2,15 +2,21 @@
 
 #include "AppDelegate.h"
 #include "DBManager.h"
+#include "DeviceListQuery.h"
+#include "DeviceListReaders.h"
 #include "DatePickerView.h"
 #include "LoginVC.h"
+#include "MapCircle.h"
 #include "MapView.h"
+#include "MovingAnnotation.h"
 #include "NavViewController.h"
 #include "OnlineTrackVC.h"
 #include "RootWindow.h"
 #include "ScreenFactory.h"
+#include "ServiceRequest.h"
 #include "Singleton.h"
 #include "TabBarController.h"
+#include "ValueKinds.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,6 +26,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <cmath>
 
 #include <cstdio>
 
@@ -48,11 +55,33 @@ TabBarController *tabsOf(RootWindow *window)
     return qobject_cast<TabBarController *>(navigation->viewControllers().first());
 }
 
-bool hasCircle(const OnlineTrackVC *track)
+std::shared_ptr<MapCircle> fenceCircle(const OnlineTrackVC *track)
 {
-    const auto overlays = track->mapView()->overlays();
-    return std::any_of(overlays.cbegin(), overlays.cend(),
-                       [](const auto &overlay) { return overlay->kind() == MapOverlay::Kind::Circle; });
+    for (const auto &overlay : track->mapView()->overlays()) {
+        if (overlay->kind() == MapOverlay::Kind::Circle)
+            return std::static_pointer_cast<MapCircle>(overlay);
+    }
+    return nullptr;
+}
+
+// The map around the device's marker and its fence together, whose centre may lie far from the device.
+void showMarkerAndFence(OnlineTrackVC *track)
+{
+    const std::shared_ptr<MapCircle> circle = fenceCircle(track);
+    if (!circle || !track->movingObject())
+        return;
+    constexpr double kMetresPerDegree = 111'320.0;
+    const QGeoCoordinate marker = track->movingObject()->coordinate();
+    const QGeoCoordinate centre = circle->coordinate();
+    const double radiusLatitude = circle->radius() / kMetresPerDegree;
+    const double radiusLongitude = radiusLatitude / std::cos(qDegreesToRadians(centre.latitude()));
+    const double north = std::max(marker.latitude(), centre.latitude() + radiusLatitude);
+    const double south = std::min(marker.latitude(), centre.latitude() - radiusLatitude);
+    const double east = std::max(marker.longitude(), centre.longitude() + radiusLongitude);
+    const double west = std::min(marker.longitude(), centre.longitude() - radiusLongitude);
+    track->mapView()->setRegion(CoordinateRegion::make(QGeoCoordinate((north + south) / 2, (east + west) / 2),
+                                                       (north - south) * 1.3, (east - west) * 1.3),
+                                false);
 }
 
 } // namespace
@@ -163,13 +192,38 @@ QList<DemoRun::Stage> DemoRun::trackingStages()
         {QStringLiteral("tracking-live.png"), [window] { if (TabBarController *tabs = tabsOf(window)) tabs->setSelectedIndex(2); },
          [tabTrack] {
              const OnlineTrackVC *track = tabTrack();
-             return track && track->movingObject() && hasCircle(track);
+             return track && track->movingObject() && fenceCircle(track);
          },
-         20000},
-        // Tracking mode after two polls: the marker and the line of its fixes.
+         20000, [tabTrack] { if (OnlineTrackVC *track = tabTrack()) showMarkerAndFence(track); }},
+        // The same with the summary panel open.
+        {QStringLiteral("tracking-panel.png"), [tabTrack] { if (OnlineTrackVC *track = tabTrack()) track->showOrHiddenSumView(); },
+         [] { return true; }, 5000},
+        // Tracking mode after two polls: the marker and the line of its fixes, for a device on the move
+        // (a parked one draws no line), which stays the current device for the replay.
         {QStringLiteral("tracking-line.png"),
-         [push] { push(QStringLiteral("OnlineTrackVC"), {{QStringLiteral("currentModel"), 0}, {QStringLiteral("isShowTrack"), true}}); },
-         [top] { const OnlineTrackVC *track = top(); return track && track->fetchCount() >= 2; }, 30000},
+         [this, push] {
+             ServiceRequest::operation(DeviceListQuery::operation(false),
+                                       DeviceListQuery::parameters(1, DeviceListQuery::kPageSize, QJsonValue::Null, QJsonValue::Null))
+                 .read(this, &Tool::readDeviceListFromJson,
+                       [push](const ServiceRequest::Result<EasyUIDataGrid<MobileDeviceAndLocation>> &result) {
+                           for (const MobileDeviceAndLocation &row : result.ok() ? result.value->rows : QList<MobileDeviceAndLocation>()) {
+                               // Made current as the device list makes a tapped device current.
+                               if (ValueKinds::real(row.Speed) > 0.0) {
+                                   Singleton::shared().setLastSerialnumber(ValueKinds::display(row.Serialnumber));
+                                   DBManager::saveOrUpdataMobileDeviceDB(row);
+                                   break;
+                               }
+                           }
+                           push(QStringLiteral("OnlineTrackVC"),
+                                {{QStringLiteral("currentModel"), 0}, {QStringLiteral("isShowTrack"), true}});
+                       });
+         },
+         [top] {
+             // A device standing still draws no line: give it a few polls to move.
+             const OnlineTrackVC *track = top();
+             return track && track->fetchCount() >= 2 && track->trackLine() && track->trackLine()->pointCount() >= 2;
+         },
+         45000},
         // The replay time panel over the replay screen, at the fastest speed.
         {QStringLiteral("replay-panel.png"),
          [push] {
@@ -210,11 +264,20 @@ void DemoRun::runTrackingStage()
         m_sinceStep.start();
         return;
     }
-    if (!stage.ready() && m_sinceStep.elapsed() < stage.atMostMs)
-        return;
+    if (!m_stagePrepared) {
+        if (!stage.ready() && m_sinceStep.elapsed() < stage.atMostMs)
+            return;
+        m_stagePrepared = true;
+        if (stage.beforeShot) {
+            stage.beforeShot();
+            m_sinceStep.start();
+            return;
+        }
+    }
     shoot(stage.picture);
     ++m_stage;
     m_stageStarted = false;
+    m_stagePrepared = false;
 }
 
 void DemoRun::shoot(const QString &name)

@@ -41,6 +41,7 @@ private:
         std::function<void()> start;
         std::function<bool()> ready;
         int atMostMs;   // shot anyway after this long
+        std::function<void()> beforeShot = {};   // once ready; the picture follows when the window settled again
     };
 
     void poll();
@@ -60,5 +61,6 @@ private:
     QList<Stage> m_stages;
     int m_stage = -1;
     bool m_stageStarted = false;
+    bool m_stagePrepared = false;
     QStringList m_saved;
 };

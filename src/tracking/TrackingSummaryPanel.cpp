@@ -60,7 +60,7 @@ QLabel *TrackingSummaryPanel::addCaption(int x, int width, const QString &text)
     caption->setGeometry(x, kCaptionY, width, kCaptionHeight);
     caption->setAlignment(Qt::AlignCenter);
     QFont font = caption->font();
-    font.setPixelSize(12);
+    font.setPixelSize(11);
     caption->setFont(font);
     caption->setStyleSheet(QStringLiteral("color: rgb(118, 118, 118); background: transparent;"));
     return caption;

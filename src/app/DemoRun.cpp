@@ -1,16 +1,32 @@
 #include "DemoRun.h"
 
 #include "AppDelegate.h"
+#include "DBManager.h"
+#include "DeviceListQuery.h"
+#include "DeviceListReaders.h"
+#include "DatePickerView.h"
 #include "LoginVC.h"
+#include "MapCircle.h"
+#include "MapView.h"
+#include "MovingAnnotation.h"
 #include "NavViewController.h"
+#include "OnlineTrackVC.h"
 #include "RootWindow.h"
+#include "ScreenFactory.h"
+#include "ServiceRequest.h"
+#include "Singleton.h"
 #include "TabBarController.h"
+#include "ValueKinds.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPushButton>
 #include <QTextStream>
+
+#include <algorithm>
+#include <cmath>
 
 #include <cstdio>
 
@@ -23,12 +39,49 @@ constexpr int kPollMs = 100;
 const char *const kTabPictures[] = {"main-1-home.png", "main-2-devices.png", "main-3-monitoring.png",
                                     "main-4-messages.png"};
 
+// Replay steps shown before the replay's picture: a few seconds in at the fastest speed.
+constexpr int kReplayStepsShown = 14;
+
+NavViewController *navigationOf(RootWindow *window)
+{
+    return qobject_cast<NavViewController *>(window->topLayer());
+}
+
 TabBarController *tabsOf(RootWindow *window)
 {
-    auto *navigation = qobject_cast<NavViewController *>(window->topLayer());
+    auto *navigation = navigationOf(window);
     if (!navigation || navigation->viewControllers().isEmpty())
         return nullptr;
     return qobject_cast<TabBarController *>(navigation->viewControllers().first());
+}
+
+std::shared_ptr<MapCircle> fenceCircle(const OnlineTrackVC *track)
+{
+    for (const auto &overlay : track->mapView()->overlays()) {
+        if (overlay->kind() == MapOverlay::Kind::Circle)
+            return std::static_pointer_cast<MapCircle>(overlay);
+    }
+    return nullptr;
+}
+
+// The map around the device's marker and its fence together, whose centre may lie far from the device.
+void showMarkerAndFence(OnlineTrackVC *track)
+{
+    const std::shared_ptr<MapCircle> circle = fenceCircle(track);
+    if (!circle || !track->movingObject())
+        return;
+    constexpr double kMetresPerDegree = 111'320.0;
+    const QGeoCoordinate marker = track->movingObject()->coordinate();
+    const QGeoCoordinate centre = circle->coordinate();
+    const double radiusLatitude = circle->radius() / kMetresPerDegree;
+    const double radiusLongitude = radiusLatitude / std::cos(qDegreesToRadians(centre.latitude()));
+    const double north = std::max(marker.latitude(), centre.latitude() + radiusLatitude);
+    const double south = std::min(marker.latitude(), centre.latitude() - radiusLatitude);
+    const double east = std::max(marker.longitude(), centre.longitude() + radiusLongitude);
+    const double west = std::min(marker.longitude(), centre.longitude() - radiusLongitude);
+    track->mapView()->setRegion(CoordinateRegion::make(QGeoCoordinate((north + south) / 2, (east + west) / 2),
+                                                       (north - south) * 1.3, (east - west) * 1.3),
+                                false);
 }
 
 } // namespace
@@ -95,8 +148,11 @@ void DemoRun::poll()
             return;
         shoot(QString::fromLatin1(kTabPictures[m_tab]));
         if (++m_tab >= tabs->viewControllers().size() || m_tab >= int(std::size(kTabPictures))) {
-            m_step = Step::Done;
-            finish(0);
+            m_step = Step::Tracking;
+            m_stages = trackingStages();
+            m_stage = 0;
+            m_stageStarted = false;
+            m_sinceStep.start();
             return;
         }
         tabs->setSelectedIndex(m_tab);
@@ -104,9 +160,124 @@ void DemoRun::poll()
         m_sinceStep.start();
         return;
     }
+    case Step::Tracking:
+        runTrackingStage();
+        return;
     case Step::Done:
         return;
     }
+}
+
+QList<DemoRun::Stage> DemoRun::trackingStages()
+{
+    RootWindow *window = m_delegate.window();
+    const auto top = [window]() -> OnlineTrackVC * {
+        NavViewController *navigation = navigationOf(window);
+        return navigation ? qobject_cast<OnlineTrackVC *>(navigation->topViewController()) : nullptr;
+    };
+    const auto tabTrack = [window]() -> OnlineTrackVC * {
+        TabBarController *tabs = tabsOf(window);
+        return tabs ? qobject_cast<OnlineTrackVC *>(tabs->selectedViewController()) : nullptr;
+    };
+    const auto push = [window](const QString &name, const QVariantMap &args) {
+        NavViewController *navigation = navigationOf(window);
+        if (!navigation)
+            return;
+        navigation->popToRootViewControllerAnimated(false);
+        if (Screen *screen = ScreenFactory::create(name, args))
+            navigation->pushViewController(screen, false);
+    };
+    return {
+        // Tab 3: the current device's marker and its stored fence.
+        {QStringLiteral("tracking-live.png"), [window] { if (TabBarController *tabs = tabsOf(window)) tabs->setSelectedIndex(2); },
+         [tabTrack] {
+             const OnlineTrackVC *track = tabTrack();
+             return track && track->movingObject() && fenceCircle(track);
+         },
+         20000, [tabTrack] { if (OnlineTrackVC *track = tabTrack()) showMarkerAndFence(track); }},
+        // The same with the summary panel open.
+        {QStringLiteral("tracking-panel.png"), [tabTrack] { if (OnlineTrackVC *track = tabTrack()) track->showOrHiddenSumView(); },
+         [] { return true; }, 5000},
+        // Tracking mode after two polls: the marker and the line of its fixes, for a device on the move
+        // (a parked one draws no line), which stays the current device for the replay.
+        {QStringLiteral("tracking-line.png"),
+         [this, push] {
+             ServiceRequest::operation(DeviceListQuery::operation(false),
+                                       DeviceListQuery::parameters(1, DeviceListQuery::kPageSize, QJsonValue::Null, QJsonValue::Null))
+                 .read(this, &Tool::readDeviceListFromJson,
+                       [push](const ServiceRequest::Result<EasyUIDataGrid<MobileDeviceAndLocation>> &result) {
+                           for (const MobileDeviceAndLocation &row : result.ok() ? result.value->rows : QList<MobileDeviceAndLocation>()) {
+                               // Made current as the device list makes a tapped device current.
+                               if (ValueKinds::real(row.Speed) > 0.0) {
+                                   Singleton::shared().setLastSerialnumber(ValueKinds::display(row.Serialnumber));
+                                   DBManager::saveOrUpdataMobileDeviceDB(row);
+                                   break;
+                               }
+                           }
+                           push(QStringLiteral("OnlineTrackVC"),
+                                {{QStringLiteral("currentModel"), 0}, {QStringLiteral("isShowTrack"), true}});
+                       });
+         },
+         [top] {
+             // A device standing still draws no line: give it a few polls to move.
+             const OnlineTrackVC *track = top();
+             return track && track->fetchCount() >= 2 && track->trackLine() && track->trackLine()->pointCount() >= 2;
+         },
+         45000},
+        // The replay time panel over the replay screen, at the fastest speed.
+        {QStringLiteral("replay-panel.png"),
+         [push] {
+             Singleton::shared().setPlayerSpeed(Singleton::kFastestPlayerSpeed);
+             push(QStringLiteral("OnlineTrackVC"), {{QStringLiteral("currentModel"), 1}, {QStringLiteral("isShowTrack"), true}});
+         },
+         [top] { const OnlineTrackVC *track = top(); return track && track->datePickerView(); }, 20000},
+        // The default window replayed a few seconds in: marker, line, progress strip and bar.
+        {QStringLiteral("replay.png"),
+         [top] {
+             if (OnlineTrackVC *track = top(); track && track->datePickerView())
+                 track->datePickerView()->btnConfirm()->click();
+         },
+         [top] { const OnlineTrackVC *track = top(); return track && track->replayTimeIndex() >= kReplayStepsShown; }, 30000},
+        // The geofence screen of the current device, opened directly.
+        {QStringLiteral("geofence.png"),
+         [push] {
+             QVariantMap args;
+             if (const std::optional<MobileDeviceAndLocation> device = DBManager::readSingleMobileDevice())
+                 args.insert(QStringLiteral("deviceInfo"), QVariant::fromValue(*device));
+             push(QStringLiteral("ElectricRailVC"), args);
+         },
+         [] { return true; }, 20000},
+    };
+}
+
+void DemoRun::runTrackingStage()
+{
+    if (m_stage >= m_stages.size()) {
+        m_step = Step::Done;
+        finish(0);
+        return;
+    }
+    const Stage &stage = m_stages.at(m_stage);
+    if (!m_stageStarted) {
+        stage.start();
+        m_stageStarted = true;
+        m_sinceStep.start();
+        return;
+    }
+    if (!m_stagePrepared) {
+        if (!stage.ready() && m_sinceStep.elapsed() < stage.atMostMs)
+            return;
+        m_stagePrepared = true;
+        if (stage.beforeShot) {
+            stage.beforeShot();
+            m_sinceStep.start();
+            return;
+        }
+    }
+    shoot(stage.picture);
+    ++m_stage;
+    m_stageStarted = false;
+    m_stagePrepared = false;
 }
 
 void DemoRun::shoot(const QString &name)

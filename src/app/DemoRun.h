@@ -5,10 +5,13 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <functional>
+
 class AppDelegate;
 
 // A run aid, off unless asked for (--demo-login, --screenshots): fills the login form and taps login,
-// and saves pictures of the window once the login screen and then each tab of the main interface show.
+// and saves pictures of the window once the login screen and then each tab of the main interface show;
+// then it visits the tracking screens (live, tracking line, replay panel and replay, geofence screen).
 class DemoRun : public QObject
 {
     Q_OBJECT
@@ -21,7 +24,7 @@ public:
         bool quitWhenDone = false;
     };
 
-    static constexpr int kGiveUpMs = 60000;
+    static constexpr int kGiveUpMs = 150000;
 
     DemoRun(AppDelegate &delegate, const Options &options, QObject *parent = nullptr);
 
@@ -29,9 +32,21 @@ public:
     QStringList savedPictures() const { return m_saved; }
 
 private:
-    enum class Step { LoginScreen, Login, MainInterface, Tabs, Done };
+    enum class Step { LoginScreen, Login, MainInterface, Tabs, Tracking, Done };
+
+    // One picture of the tracking tour: what to do first, and when the screen is ready for it.
+    struct Stage
+    {
+        QString picture;
+        std::function<void()> start;
+        std::function<bool()> ready;
+        int atMostMs;   // shot anyway after this long
+        std::function<void()> beforeShot = {};   // once ready; the picture follows when the window settled again
+    };
 
     void poll();
+    QList<Stage> trackingStages();
+    void runTrackingStage();
     bool windowSettled() const;
     void shoot(const QString &name);
     void finish(int exitCode);
@@ -43,5 +58,9 @@ private:
     QElapsedTimer m_sinceStart;
     Step m_step = Step::LoginScreen;
     int m_tab = 0;
+    QList<Stage> m_stages;
+    int m_stage = -1;
+    bool m_stageStarted = false;
+    bool m_stagePrepared = false;
     QStringList m_saved;
 };

@@ -8,6 +8,7 @@
 #include "RootWindow.h"
 #include "Screen.h"
 #include "SettingsStore.h"
+#include "TrackingScreens.h"
 #include "WebSocketPushService.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@ namespace {
 // Each folder's real screens, in any order; every other screen of the table opens as its placeholder.
 void registerScreens()
 {
+    registerTrackingScreens();
     registerDeviceScreens();
     registerAccountAndSettingsScreens();
 }

@@ -2,16 +2,19 @@
 
 #include "MapOverlay.h"
 #include "MapProjection.h"
+#include "PolylineSimplifier.h"
 
 #include <QGeoCoordinate>
 #include <QList>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 // A line through map points. It keeps its own copy of the points, so the track it was made from can
-// grow without changing it. A long line also keeps coarser copies of itself for small scales, made on
-// first use.
+// grow without changing it; a line that follows a growing track is appended to, at a cost per new point
+// (its bounds, its last run of points and the tails of its coarse copies), never rebuilt. A long line also
+// keeps coarser copies of itself for small scales, made on first use.
 class MapPolyline : public MapOverlay
 {
 public:
@@ -44,23 +47,42 @@ public:
     const MapPoint *points() const { return m_points.data(); }
     std::size_t pointCount() const { return m_points.size(); }
 
+    // Adds points at the end (points that are not finite are left out); the map rectangle that changed:
+    // from the former last point through the new ones; none when nothing was added.
+    std::optional<QRectF> append(const MapPoint *points, std::size_t count);
+
     // The points to draw at a scale (pixels per map unit).
     Detail detailForScale(double scale) const;
+    // How many coarse copies the line keeps now (none before the first small-scale detail).
+    std::size_t coarseCopyCount() const { return m_levels.size(); }
 
 private:
+    static double pointX(const MapPoint &p) { return p.x; }
+    static double pointY(const MapPoint &p) { return p.y; }
+    using Stream = PolylineSimplifier::Stream<MapPoint, double (*)(const MapPoint &), double (*)(const MapPoint &)>;
+
     struct Level
     {
         double tolerance = 0.0;   // map units
         std::vector<MapPoint> points;
         std::vector<QRectF> chunkBounds;
+        Stream stream{0.0, &pointX, &pointY};   // extends the copy with the line's new points
     };
 
     static std::vector<QRectF> boundsOfChunks(const std::vector<MapPoint> &points);
+    // Widens the bounds of the run that holds points[from..] (and opens new runs) for points added there.
+    static void extendChunks(const std::vector<MapPoint> &points, std::size_t from, std::vector<QRectF> &bounds);
+    static Level makeLevel(double tolerance, std::vector<MapPoint> points);
     void buildLevels() const;
+    // Adds coarser copies once the coarsest one has grown well past its size at the last try.
+    void addCoarserLevels() const;
+    // Copies of previous at tolerance, doubled each time, while they are worth keeping.
+    void addCoarserLevels(std::vector<MapPoint> previous, double tolerance) const;
 
     std::vector<MapPoint> m_points;
     std::vector<QRectF> m_chunkBounds;
     QRectF m_bounds;
     mutable std::vector<Level> m_levels;   // coarser and coarser
     mutable bool m_levelsBuilt = false;
+    mutable std::size_t m_nextCoarserAt = 0;   // coarsest copy size at which coarser ones are tried again
 };

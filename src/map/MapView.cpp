@@ -24,6 +24,7 @@
 #include <QVariantAnimation>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -347,6 +348,30 @@ void MapView::removeAllOverlays()
     for (const OverlayEntry &entry : std::as_const(m_overlays))
         delete entry.item;
     m_overlays.clear();
+}
+
+bool MapView::containsOverlay(const MapOverlay *overlay) const
+{
+    return std::any_of(m_overlays.cbegin(), m_overlays.cend(),
+                       [overlay](const OverlayEntry &entry) { return entry.overlay.get() == overlay; });
+}
+
+void MapView::overlayDidGrow(const MapOverlay *overlay, const std::optional<QRectF> &changedMapRect)
+{
+    for (const OverlayEntry &entry : std::as_const(m_overlays)) {
+        if (entry.overlay.get() != overlay)
+            continue;
+        auto *item = static_cast<OverlayItem *>(entry.item);
+        item->overlayGrew();
+        if (!changedMapRect) {
+            item->update();
+            return;
+        }
+        // Half the stroke and a pixel for antialiasing, in map points at the present zoom.
+        const double room = (overlay->style().lineWidth / 2.0 + 2.0) / m_camera.scale();
+        item->update(changedMapRect->adjusted(-room, -room, room, room));
+        return;
+    }
 }
 
 QList<std::shared_ptr<MapOverlay>> MapView::overlays() const

@@ -11,6 +11,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 #include <memory>
 
 class AnnotationView;
@@ -89,6 +90,10 @@ public:
     void removeOverlaysIf(const std::function<bool(const MapOverlay &)> &test, bool sparingLast = false);
     void removeAllOverlays();
     QList<std::shared_ptr<MapOverlay>> overlays() const;
+    bool containsOverlay(const MapOverlay *overlay) const;
+    // An overlay on the map grew (a line appended to): repaints the map rectangle that changed, in map
+    // points (with room for the stroke), or the whole overlay without one.
+    void overlayDidGrow(const MapOverlay *overlay, const std::optional<QRectF> &changedMapRect = std::nullopt);
 
     // Annotations, each with its view (the delegate's, or the standard pin).
     void addAnnotation(std::shared_ptr<MapAnnotation> annotation);

@@ -25,6 +25,16 @@ OverlayItem::OverlayItem(std::shared_ptr<MapOverlay> overlay)
     setFlag(QGraphicsItem::ItemUsesExtendedStyleOption);
 }
 
+void OverlayItem::overlayGrew()
+{
+    const QRectF rect = m_overlay->boundingMapRect();
+    // The room for strokes is wide: a growing track seldom leaves it, and then the item's bounds change.
+    if (m_bounds.contains(rect))
+        return;
+    prepareGeometryChange();
+    m_bounds = rect.adjusted(-kStrokeRoom, -kStrokeRoom, kStrokeRoom, kStrokeRoom);
+}
+
 QRectF OverlayItem::deviceClip(const QPainter &painter, const QStyleOptionGraphicsItem *option)
 {
     const QPaintDevice *device = painter.device();

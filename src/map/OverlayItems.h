@@ -17,6 +17,8 @@ public:
 
     const std::shared_ptr<MapOverlay> &overlay() const { return m_overlay; }
     QRectF boundingRect() const override { return m_bounds; }
+    // After the overlay grew: widens the item's bounds when the overlay no longer fits them.
+    void overlayGrew();
 
 protected:
     // The device pixels to paint: the painter's device, narrowed to the exposed part and its clip.

@@ -260,6 +260,44 @@ private Q_SLOTS:
     }
 
     // A long trace is read in place: the entries point into the answer's own buffer.
+    // What a replay makes of an answer: entries, a device that did not move, or an answer it cannot read.
+    void answerKinds_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("entries");
+        const int entries = int(TraceAnswer::Kind::Entries);
+        const int none = int(TraceAnswer::Kind::NoMovement);
+        const int unreadable = int(TraceAnswer::Kind::Unreadable);
+        const QByteArray fix = "2024-01-10 10:00:00,35.0,22.543100,114.057900,90";
+        QTest::newRow("plain trace") << answerOf(fix + ";" + fix + ";") << entries << 2;
+        QTest::newRow("unreadable entries kept beside readable ones") << answerOf("x;" + fix + ";") << entries << 2;
+        QTest::newRow("escaped text goes through the parser") << QByteArray("{\"d\":\"" + fix + ";\\/;\"}") << entries << 2;
+        QTest::newRow("empty text") << QByteArray("{\"d\":\"\"}") << none << 0;
+        QTest::newRow("empty text with blanks around") << QByteArray("{\"d\": \"\"}") << none << 0;
+        QTest::newRow("blank text") << answerOf(" \t ") << none << 0;
+        QTest::newRow("only separators") << answerOf(";;;") << none << 0;
+        QTest::newRow("no entry with a coordinate") << answerOf("a;b,c;1,2,x,4;") << none << 0;
+        QTest::newRow("null") << QByteArray("{\"d\":null}") << none << 0;
+        QTest::newRow("null with blanks") << QByteArray(" { \"d\" : null } ") << none << 0;
+        QTest::newRow("html") << QByteArray("<html><body>error</body></html>") << unreadable << 0;
+        QTest::newRow("not json") << QByteArray("not json") << unreadable << 0;
+        QTest::newRow("empty body") << QByteArray() << unreadable << 0;
+        QTest::newRow("no d") << QByteArray("{\"e\":\"" + fix + "\"}") << unreadable << 0;
+        QTest::newRow("d of another kind") << QByteArray("{\"d\":5}") << unreadable << 0;
+        QTest::newRow("cut off") << QByteArray("{\"d\":\"" + fix + ";") << unreadable << 0;
+    }
+
+    void answerKinds()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(int, kind);
+        QFETCH(int, entries);
+        const TraceAnswer read = Tool::readTraceAnswer(answer);
+        QCOMPARE(int(read.kind), kind);
+        QCOMPARE(int(read.entries.size()), entries);
+    }
+
     void longTraceSharesTheAnswer()
     {
         constexpr int count = 100000;

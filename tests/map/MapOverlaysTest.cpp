@@ -6,8 +6,11 @@
 
 #include <QTest>
 
+#include <optional>
+
 #include <cmath>
 #include <limits>
+#include <random>
 
 using MapProjection::MapPoint;
 
@@ -215,6 +218,92 @@ private Q_SLOTS:
         // Short lines are drawn from their own points at every scale.
         const MapPolyline shortLine(std::vector<MapPoint>(points.begin(), points.begin() + 1000));
         QCOMPARE(shortLine.detailForScale(scale).count, std::size_t(1000));
+    }
+
+    // A line appended to piece by piece is the line made at once: same points, same runs and bounds.
+    void appendedLineMatchesOneMadeAtOnce()
+    {
+        std::vector<MapPoint> points;
+        for (int i = 0; i < 3000; ++i)
+            points.push_back({i * 4.0 + std::fmod(i * 13.7, 9.0), 500.0 + 300.0 * std::sin(i * 0.01)});
+        MapPolyline grown(std::vector<MapPoint>(points.begin(), points.begin() + 1));
+        for (std::size_t from = 1; from < points.size();) {
+            const std::size_t count = std::min<std::size_t>(points.size() - from, 1 + from % 300);
+            grown.append(points.data() + from, count);
+            from += count;
+        }
+        const MapPolyline atOnce(points);
+        QCOMPARE(grown.pointCount(), atOnce.pointCount());
+        QCOMPARE(grown.boundingMapRect(), atOnce.boundingMapRect());
+        const MapPolyline::Detail a = grown.detailForScale(1.0);
+        const MapPolyline::Detail b = atOnce.detailForScale(1.0);
+        for (std::size_t i = 0; i < a.count; ++i)
+            QCOMPARE(a.points[i], b.points[i]);
+        for (std::size_t chunk = 0; chunk * MapPolyline::kChunkSize < a.count; ++chunk)
+            QCOMPARE(a.chunkBounds[chunk], b.chunkBounds[chunk]);
+    }
+
+    // What an append reports for repainting: the former last point through the new ones; nothing for
+    // nothing added; points that are not finite are left out.
+    void appendReportsWhatChanged()
+    {
+        MapPolyline line(std::vector<MapPoint>{{0, 0}, {10, 10}});
+        const MapPoint more[] = {{20, 5}, {std::nan(""), 3}, {15, 30}};
+        QCOMPARE(line.append(more, 3), std::optional(QRectF(QPointF(10, 5), QPointF(20, 30))));
+        QCOMPARE(line.pointCount(), std::size_t(4));
+        QCOMPARE(line.boundingMapRect(), QRectF(QPointF(0, 0), QPointF(20, 30)));
+        QCOMPARE(line.append(more + 1, 1), std::nullopt);
+        QCOMPARE(line.append(nullptr, 0), std::nullopt);
+        MapPolyline empty{std::vector<MapPoint>()};
+        QCOMPARE(empty.append(more, 1), std::optional(QRectF(QPointF(20, 5), QPointF(20, 5))));
+        QCOMPARE(empty.boundingMapRect(), QRectF(QPointF(20, 5), QPointF(20, 5)));
+    }
+
+    // The coarse copies of a long line grow at their tail with it, and stay within half a pixel of the
+    // line where they are used, also once the line has grown far past the size they were made at.
+    void coarseCopiesFollowAppends()
+    {
+        // A walk that turns at every scale, so a longer line needs coarser copies than a short one.
+        std::vector<MapPoint> points;
+        std::mt19937 random(5);
+        std::uniform_real_distribution<double> turn(-0.6, 0.6);
+        double heading = 0.0;
+        MapPoint at{0.0, 0.0};
+        for (int i = 0; i < 400000; ++i) {
+            points.push_back(at);
+            heading += turn(random);
+            at = {at.x + 10.0 * std::cos(heading), at.y + 10.0 * std::sin(heading)};
+        }
+        const std::size_t start = MapPolyline::kCoarseCopiesFrom + 5000;
+        MapPolyline line(std::vector<MapPoint>(points.begin(), points.begin() + start));
+        const double scale = 0.002;
+        QVERIFY(line.detailForScale(scale).count < start / 20);
+        const std::size_t copiesAtStart = line.coarseCopyCount();
+        for (std::size_t from = start; from < points.size(); from += 7)
+            line.append(points.data() + from, std::min<std::size_t>(7, points.size() - from));
+        QCOMPARE(line.pointCount(), points.size());
+        QVERIFY2(line.coarseCopyCount() > copiesAtStart, "coarser copies are added as the line grows");
+
+        const MapPolyline atOnce(points);
+        for (const double at : {scale, scale / 16, scale / 256}) {
+            const MapPolyline::Detail coarse = line.detailForScale(at);
+            // Not more than twice the copy made at once, or a few thousand points where that one is smaller.
+            QVERIFY2(coarse.count <= std::max<std::size_t>(atOnce.detailForScale(at).count * 2, 4000),
+                     qPrintable(QStringLiteral("%1 points at scale %2").arg(coarse.count).arg(at)));
+            QCOMPARE(coarse.points[0], points.front());
+            QCOMPARE(coarse.points[coarse.count - 1], points.back());
+            std::vector<QPointF> drawn;
+            for (std::size_t i = 0; i < coarse.count; ++i)
+                drawn.push_back(QPointF(coarse.points[i].x, coarse.points[i].y) * at);
+            for (std::size_t i = 0; i < points.size(); i += 397)
+                QVERIFY(distanceToLine(QPointF(points[i].x, points[i].y) * at, drawn) <= 0.5 + 1e-9);
+            // Each run's bounds hold its points (up to the rounding of a rectangle's width and height), or
+            // the renderer would skip a run that is in view.
+            for (std::size_t i = 0; i < coarse.count; ++i) {
+                const QRectF bounds = coarse.chunkBounds[i / MapPolyline::kChunkSize].adjusted(-1e-6, -1e-6, 1e-6, 1e-6);
+                QVERIFY(bounds.contains(QPointF(coarse.points[i].x, coarse.points[i].y)));
+            }
+        }
     }
 
     // Far beyond the view a segment is cut at the guard band, so the rasteriser never sees huge numbers.

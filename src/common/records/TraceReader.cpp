@@ -178,9 +178,62 @@ std::optional<TraceEntries> entriesOfParsed(const QByteArray &utf8)
     return TraceEntries::split(text, 0, text.endsWith(';') ? text.size() - 1 : text.size());
 }
 
+// True for {"d":null}, blanks allowed between the tokens.
+bool isPlainNull(const QByteArray &utf8)
+{
+    const char *end = utf8.constData() + utf8.size();
+    const char *p = utf8.constData();
+    for (const std::string_view token : {"{", "\"d\"", ":", "null", "}"}) {
+        if (!(p = expect(p, end, token)))
+            return false;
+    }
+    return skipSpace(p, end) == end;
+}
+
+bool hasCoordinate(const TraceEntries &entries)
+{
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (entries.coordinate(i))
+            return true;
+    }
+    return false;
+}
+
+TraceAnswer judged(TraceEntries entries)
+{
+    if (!hasCoordinate(entries))
+        return {TraceAnswer::Kind::NoMovement, {}};
+    return {TraceAnswer::Kind::Entries, std::move(entries)};
+}
+
 size_t expectedEntries(const QByteArray &utf8, qsizetype begin)
 {
     return size_t((utf8.size() - begin) / TraceEntries::expectedEntryBytes + 2);
+}
+
+// The entries of an answer in the service's own form, read in place (none entries for an empty text);
+// none when the answer has another form.
+std::optional<TraceEntries> plainEntries(const QByteArray &utf8)
+{
+    const auto begin = plainTextBegin(utf8);
+    if (!begin)
+        return std::nullopt;
+    std::vector<qsizetype> starts;
+    starts.reserve(expectedEntries(utf8, *begin));
+    starts.push_back(*begin);
+    const auto quote = scanPlainText(utf8, *begin, [&](qsizetype separator) { starts.push_back(separator + 1); });
+    if (!quote || !endsAfter(utf8, *quote))
+        return std::nullopt;
+    if (*quote == *begin)
+        return TraceEntries();
+    qsizetype last = *quote;
+    // The service ends the trace with ";"; a trace that does not keeps its last character.
+    if (starts.size() > 1 && starts.back() == last) {
+        starts.pop_back();
+        --last;
+    }
+    starts.push_back(last + 1);
+    return TraceEntries(utf8, std::move(starts));
 }
 
 } // namespace
@@ -191,25 +244,27 @@ std::optional<TraceEntries> readLocationsFromJson(const QByteArray &utf8)
 {
     if (utf8.isEmpty())
         return std::nullopt;
-    const auto begin = plainTextBegin(utf8);
-    if (!begin)
-        return entriesOfParsed(utf8);
-    std::vector<qsizetype> starts;
-    starts.reserve(expectedEntries(utf8, *begin));
-    starts.push_back(*begin);
-    const auto quote = scanPlainText(utf8, *begin, [&](qsizetype separator) { starts.push_back(separator + 1); });
-    if (!quote || !endsAfter(utf8, *quote))
-        return entriesOfParsed(utf8);
-    if (*quote == *begin)
-        return std::nullopt;
-    qsizetype last = *quote;
-    // The service ends the trace with ";"; a trace that does not keeps its last character.
-    if (starts.size() > 1 && starts.back() == last) {
-        starts.pop_back();
-        --last;
-    }
-    starts.push_back(last + 1);
-    return TraceEntries(utf8, std::move(starts));
+    if (std::optional<TraceEntries> entries = plainEntries(utf8))
+        return entries->isEmpty() ? std::nullopt : std::move(entries);
+    return entriesOfParsed(utf8);
+}
+
+TraceAnswer readTraceAnswer(const QByteArray &utf8)
+{
+    if (std::optional<TraceEntries> entries = plainEntries(utf8))
+        return judged(std::move(*entries));
+    if (isPlainNull(utf8))
+        return {TraceAnswer::Kind::NoMovement, {}};
+    const QJsonDocument document = QJsonDocument::fromJson(utf8);
+    if (!document.isObject() || !document.object().contains(QLatin1String("d")))
+        return {};
+    const QJsonValue d = document.object().value(QLatin1String("d"));
+    if (d.isNull())
+        return {TraceAnswer::Kind::NoMovement, {}};
+    if (!d.isString())
+        return {};
+    const QByteArray text = d.toString().toUtf8();
+    return judged(TraceEntries::split(text, 0, text.endsWith(';') ? text.size() - 1 : text.size()));
 }
 
 std::optional<TraceEntries> readLocationsFromJson(const QString &text)

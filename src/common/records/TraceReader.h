@@ -9,8 +9,25 @@
 #include <optional>
 #include <vector>
 
+// What a route trace answer holds for a replay.
+struct TraceAnswer
+{
+    enum class Kind {
+        Entries,      // at least one entry has a coordinate
+        NoMovement,   // "d" null, or a text that is blank or has no entry with a coordinate
+        Unreadable,   // not a JSON object, no "d", or a "d" that is neither a text nor null
+    };
+
+    Kind kind = Kind::Unreadable;
+    TraceEntries entries;   // every entry of the text, readable or not; Entries only
+};
+
 // The route trace of "GetDeviceTraceDataStr": "d" is one text of entries, each followed by ";".
 namespace Tool {
+
+// The answer's bytes judged for a replay. The service's own form ({"d":"..."} or {"d":null}) is read byte
+// by byte; only other forms go through the JSON parser.
+TraceAnswer readTraceAnswer(const QByteArray &utf8);
 
 // The entries of the trace; none for a blank answer, text that is not JSON, or a "d" that is missing,
 // null, the empty text or not a text. Only a trailing ";" is dropped before the text is split on ";".

@@ -1,0 +1,3 @@
+#include "TrackingLogging.h"
+
+Q_LOGGING_CATEGORY(lcTracking, "vg.tracking", QtWarningMsg)

@@ -186,10 +186,10 @@ bool ServiceClient::isTrace(const QUrl &url) const
     return operationName(url) == QLatin1String("GetDeviceTraceDataStr");
 }
 
-QNetworkRequest ServiceClient::buildRequest(const Request &spec, QByteArray *body) const
+QNetworkRequest ServiceClient::buildRequest(const Request &options, QByteArray *body) const
 {
-    QNetworkRequest request{QUrl(spec.url)};
-    const bool sessionAllowed = spec.sessionHeaders && sameOriginAsService(request.url());
+    QNetworkRequest request{QUrl(options.url)};
+    const bool sessionAllowed = options.sessionHeaders && sameOriginAsService(request.url());
     for (const auto &[name, value] : m_headers) {
         if (isSessionHeader(name) && !sessionAllowed)
             continue;
@@ -198,25 +198,25 @@ QNetworkRequest ServiceClient::buildRequest(const Request &spec, QByteArray *bod
         request.setRawHeader(name, bytes.isNull() ? QByteArray("") : bytes);
     }
     body->clear();
-    if (spec.rawBody) {
-        request.setRawHeader("Content-Type", spec.rawContentType);
-        *body = *spec.rawBody;
-    } else if (spec.method == Request::Post) {
+    if (options.rawBody) {
+        request.setRawHeader("Content-Type", options.rawContentType);
+        *body = *options.rawBody;
+    } else if (options.method == Request::Post) {
         request.setRawHeader("Content-Type", "application/json; charset=utf8");
     }
-    if (spec.parameters && !spec.rawBody) {
-        switch (spec.bodyEncoding.value_or(m_bodyEncoding)) {
+    if (options.parameters && !options.rawBody) {
+        switch (options.bodyEncoding.value_or(m_bodyEncoding)) {
         case Json:
             request.setRawHeader("Content-Type", "application/json; charset=utf-8");
-            *body = RequestBody::json(*spec.parameters);
+            *body = RequestBody::json(*options.parameters);
             break;
         case Form:
             request.setRawHeader("Content-Type", "application/x-www-form-urlencoded; charset=utf-8");
-            *body = RequestBody::form(*spec.parameters);
+            *body = RequestBody::form(*options.parameters);
             break;
         case PropertyList:
             request.setRawHeader("Content-Type", "application/x-plist; charset=utf-8");
-            *body = RequestBody::propertyList(*spec.parameters);
+            *body = RequestBody::propertyList(*options.parameters);
             break;
         }
     }
@@ -234,13 +234,13 @@ void ServiceClient::postURL(const QString &url, const std::optional<QJsonObject>
     send(request, context, std::move(success), std::move(failure));
 }
 
-void ServiceClient::send(const Request &spec, QObject *context, Success success, Failure failure)
+void ServiceClient::send(const Request &options, QObject *context, Success success, Failure failure)
 {
     QByteArray body;
-    const QNetworkRequest request = buildRequest(spec, &body);
-    qCDebug(lcService) << (spec.method == Request::Get ? "get" : "post") << operationName(request.url());
-    QNetworkReply *reply = spec.method == Request::Get ? m_manager.get(request) : m_manager.post(request, body);
-    guard(reply, spec, request.url());
+    const QNetworkRequest request = buildRequest(options, &body);
+    qCDebug(lcService) << (options.method == Request::Get ? "get" : "post") << operationName(request.url());
+    QNetworkReply *reply = options.method == Request::Get ? m_manager.get(request) : m_manager.post(request, body);
+    guard(reply, options, request.url());
     const QPointer<QObject> guard(context);
     connect(reply, &QNetworkReply::finished, this,
             [this, reply, guard, success = std::move(success), failure = std::move(failure)] {
@@ -250,11 +250,11 @@ void ServiceClient::send(const Request &spec, QObject *context, Success success,
 
 // The inactivity time-out alone lets a trickle run for ever, and readAll() alone lets an endless answer
 // fill the memory: a total deadline, and a size cap checked on every chunk as it arrives, abort both.
-void ServiceClient::guard(QNetworkReply *reply, const Request &spec, const QUrl &url)
+void ServiceClient::guard(QNetworkReply *reply, const Request &options, const QUrl &url)
 {
     const bool trace = isTrace(url);
-    const int deadlineMs = spec.deadlineMs > 0 ? spec.deadlineMs : trace ? m_traceTransferTimeoutMs : m_transferTimeoutMs;
-    auto *received = new AnswerBuffer(reply, spec.maxBytes > 0 ? spec.maxBytes : trace ? kMaxTraceAnswerBytes : kMaxAnswerBytes);
+    const int deadlineMs = options.deadlineMs > 0 ? options.deadlineMs : trace ? m_traceTransferTimeoutMs : m_transferTimeoutMs;
+    auto *received = new AnswerBuffer(reply, options.maxBytes > 0 ? options.maxBytes : trace ? kMaxTraceAnswerBytes : kMaxAnswerBytes);
 
     auto *deadline = new QTimer(reply);
     deadline->setSingleShot(true);

@@ -118,7 +118,8 @@ private Q_SLOTS:
         else if (fault == int(SimFault::Kind::Drop))
             f.session.sim().scriptFault(QStringLiteral("GetDeviceList"), SimFault::drop());
         f.launch();
-        QTRY_COMPARE(f.requests(QStringLiteral("GetDeviceList")).size(), 1);
+        // A dropped connection may be tried again by the network layer on its own: one request or more.
+        QTRY_VERIFY(!f.requests(QStringLiteral("GetDeviceList")).isEmpty());
         QTRY_VERIFY(DeviceScreensSession::idle());
         QCOMPARE(f.track->pollTimer().isActive(), rearmed);
         QVERIFY(!f.track->deviceInfo());

@@ -119,10 +119,13 @@ void paintLine(benchmark::State &state, bool whole, bool worstCase = false)
     painter.setRenderHint(QPainter::Antialiasing);
     const QPen pen(QColor::fromRgbF(1.0f, 0.14f, 0.0f), 10.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     PolylineRenderer renderer;
+    // A frame that builds anew (paint() would keep the build of an unchanged frame and only draw it).
+    const double margin = pen.widthF() / 2.0 + 1.0;
     for (auto _ : state) {
         const MapPolyline::Detail detail = line.detailForScale(t.m11());
-        renderer.paint(painter, {detail.points, detail.count, detail.chunkBounds, MapPolyline::kChunkSize},
-                       {t.m11(), QPointF(t.dx(), t.dy())}, QRectF(QPointF(0, 0), kFrame), pen);
+        renderer.build({detail.points, detail.count, detail.chunkBounds, MapPolyline::kChunkSize},
+                       {t.m11(), QPointF(t.dx(), t.dy())}, QRectF(QPointF(0, 0), kFrame).adjusted(-margin, -margin, margin, margin));
+        renderer.draw(painter, pen);
         benchmark::DoNotOptimize(image.constBits());
     }
     state.counters["segments"] = double(renderer.segmentCount());

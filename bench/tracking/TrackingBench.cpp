@@ -1,4 +1,5 @@
 #include "MapCircle.h"
+#include "DeviceListRecords.h"
 #include "MapView.h"
 #include "MovingAnnotation.h"
 #include "OnlineTrackVC.h"
@@ -20,6 +21,7 @@
 
 #include <cmath>
 #include <memory>
+#include <limits>
 #include <random>
 
 namespace {
@@ -56,24 +58,33 @@ QByteArray scribbleTrace(int n)
     return text + "\"}";
 }
 
-// The answer of the simulator for a device that drove for about n fixes.
+// The answer of the simulator for a device that drove for n fixes.
 QByteArray simulatorTrace(int n)
 {
     const TraceGenerator generator(11, kLatitude, kLongitude);
     const qint64 end = QDateTime(QDate(2024, 3, 1), QTime(0, 0)).toMSecsSinceEpoch();
-    // 600 fixes in each hour of driving.
-    const qint64 start = end - qint64(n / 600 + 2) * TraceGenerator::kHourMs;
-    const QList<TracePoint> points = generator.points(start, end, n);
+    // 600 fixes in each hour (it parks for the rest): every fix of a window long enough, the first n kept.
+    const qint64 start = end - qint64(n / TraceGenerator::kDriveSteps + 2) * TraceGenerator::kHourMs;
+    const QList<TracePoint> points = generator.points(start, end, std::numeric_limits<int>::max()).first(n);
     return "{\"d\":\"" + TraceGenerator::traceText(points, [](qint64) { return 8 * 3600; }) + "\"}";
 }
 
-// The tracking screen in replay mode with a trace loaded and its start run; its timers never fire.
+// What the event loop does between two steps: repaints, and deleting the objects a step replaced (which
+// sendPostedEvents() alone leaves for the event loop).
+void handlePostedEvents()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The tracking screen in replay mode with a trace loaded and its start run; its timers never fire. The
+// map's and the marker's animations are on, as in a run: each step starts them again.
 struct ReplayScreen
 {
     explicit ReplayScreen(const QByteArray &answer, QSize size = {320, 568})
     {
         Singleton::shared().setLastSerialnumber(QStringLiteral("860000000020001"));
-        Screen::setAnimationsEnabled(false);
+        Screen::setAnimationsEnabled(true);
         screen.setCurrentModel(1);
         screen.setIsShowTrack(true);
         screen.setStepsDrivenByCaller(true);
@@ -102,14 +113,24 @@ void BM_ReplayTick(benchmark::State &state)
 {
     const int drawn = int(state.range(0));
     ReplayScreen replay(scribbleTrace(drawn + kMeasuredTicks + 10));
-    for (int i = 0; i < drawn; ++i)
+    for (int i = 0; i < drawn; ++i) {
         replay.screen.updateTimer();
+        // Between two steps a run's event loop handles what a step posted (repaints, the animations a step
+        // replaced); here it does so now and then.
+        if (i % 1000 == 0)
+            handlePostedEvents();
+    }
     // A frame as the map draws between steps, so the line has its coarse copies, as in a run.
     replay.screen.mapView()->setRegion(CoordinateRegion::make(replay.screen.mapView()->centerCoordinate(), 0.3, 0.3), false);
     benchmark::DoNotOptimize(replay.render().constBits());
     replay.screen.mapView()->setRegion(CoordinateRegion::make(replay.screen.mapView()->centerCoordinate(), 0.01, 0.01), false);
-    for (auto _ : state)
+    handlePostedEvents();
+    for (auto _ : state) {
         replay.screen.updateTimer();
+        state.PauseTiming();
+        handlePostedEvents();
+        state.ResumeTiming();
+    }
     state.counters["points"] = double(replay.screen.trackPath()->pointCount());
     state.counters["line"] = double(replay.screen.trackLine()->pointCount());
 }
@@ -153,7 +174,9 @@ void BM_TraceAnswerToFirstPoint(benchmark::State &state)
 
 // A frame of the tracking map: the simulator's tiles, a 1,000,000-point line, the fence circle, the
 // pulsing marker and its callout, still or panning, at the phone's size and a desktop's.
-void trackingFrame(benchmark::State &state, bool panning)
+enum class FrameKind { Still, Panning, AfterFix };
+
+void trackingFrame(benchmark::State &state, FrameKind kind)
 {
     static ServiceSimulator simulator;
     static bool listening = simulator.listen();
@@ -166,10 +189,10 @@ void trackingFrame(benchmark::State &state, bool panning)
     ServiceClient::sharedClient().setServiceRoot(simulator.root().toString());
     Singleton::shared().setLastSerialnumber(QStringLiteral("bench"));
     Screen::setAnimationsEnabled(false);
-    // The live track of a million fixes (the simulator's drives around its home), as the session keeps it.
-    const auto entries = Tool::readTraceAnswer(simulatorTrace(1'000'000)).entries;
+    // A live track of a million points (the simulator's drives around its home), as the session keeps it.
+    const auto entries = Tool::readTraceAnswer(simulatorTrace(3'000'000)).entries;
     std::shared_ptr<MapPath> track;
-    for (qsizetype i = 0; i < entries.size(); ++i) {
+    for (qsizetype i = 0; i < entries.size() && (!track || track->pointCount() < 1'000'000); ++i) {
         const TraceCoordinate c = *entries.coordinate(i);
         if (!track)
             track = MapPath::initWithCoordinate(c.latitude, c.longitude);
@@ -202,26 +225,42 @@ void trackingFrame(benchmark::State &state, bool panning)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     } while ((map.tileLayer()->pendingCount() > 0 || wait.elapsed() < 300) && wait.elapsed() < 10000);
     int step = 0;
+    MobileDeviceAndLocation row;
+    row.Serialnumber = QStringLiteral("bench");
+    QGeoCoordinate fix = at;
     for (auto _ : state) {
-        if (panning) {
+        if (kind == FrameKind::Panning) {
             const double direction = (step++ / 20) % 2 == 0 ? 1.0 : -1.0;
             map.panBy(QPointF(3.0 * direction, 2.0 * direction));
+        } else if (kind == FrameKind::AfterFix) {
+            // A new fix 20 m on: the marker moves, the line grows, the map follows; the line is built anew.
+            fix = QGeoCoordinate(fix.latitude() + ((step++ / 20) % 2 == 0 ? 0.00018 : -0.00018), fix.longitude() + 0.00005);
+            row.OffsetLat = fix.latitude();
+            row.OffsetLng = fix.longitude();
+            screen.setOnlineLocation(row);
         }
         map.viewport()->render(&frame);
         benchmark::DoNotOptimize(frame.constBits());
     }
     state.counters["line"] = double(screen.trackLine() ? screen.trackLine()->pointCount() : 0);
     OnlineTrackVC::setPath(nullptr);
+    ServiceClient::sharedClient().setServiceRoot(QString());
 }
 
 void BM_TrackingFrameStill(benchmark::State &state)
 {
-    trackingFrame(state, false);
+    trackingFrame(state, FrameKind::Still);
 }
 
 void BM_TrackingFramePanning(benchmark::State &state)
 {
-    trackingFrame(state, true);
+    trackingFrame(state, FrameKind::Panning);
+}
+
+// Not a target, for comparison: a live fix and the frame after it, whose line is built anew.
+void BM_TrackingFrameAfterFix(benchmark::State &state)
+{
+    trackingFrame(state, FrameKind::AfterFix);
 }
 
 } // namespace
@@ -231,6 +270,7 @@ BENCHMARK(BM_ReplayTick)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)-
 BENCHMARK(BM_TraceAnswerToFirstPoint)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_TrackingFrameStill)->Args({320, 568})->Args({1280, 800})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TrackingFramePanning)->Args({320, 568})->Args({1280, 800})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TrackingFrameAfterFix)->Args({320, 568})->Args({1280, 800})->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -80,7 +80,7 @@ void showMarkerAndFence(OnlineTrackVC *track)
     const double east = std::max(marker.longitude(), centre.longitude() + radiusLongitude);
     const double west = std::min(marker.longitude(), centre.longitude() - radiusLongitude);
     track->mapView()->setRegion(CoordinateRegion::make(QGeoCoordinate((north + south) / 2, (east + west) / 2),
-                                                       (north - south) * 1.3, (east - west) * 1.3),
+                                                       (north - south) * 1.8, (east - west) * 1.8),
                                 false);
 }
 
@@ -223,7 +223,7 @@ QList<DemoRun::Stage> DemoRun::trackingStages()
              const OnlineTrackVC *track = top();
              return track && track->fetchCount() >= 2 && track->trackLine() && track->trackLine()->pointCount() >= 2;
          },
-         45000},
+         45000, [] {}},   // the picture once the marker and the map have finished moving to the fix
         // The replay time panel over the replay screen, at the fastest speed.
         {QStringLiteral("replay-panel.png"),
          [push] {

@@ -108,6 +108,7 @@ std::optional<QRectF> MapPolyline::append(const MapPoint *points, std::size_t co
     }
     if (m_points.size() == before)
         return std::nullopt;
+    ++m_revision;
     extendChunks(m_points, before, m_chunkBounds);
     QRectF changed = pointRect(m_points[before > 0 ? before - 1 : 0]);
     for (std::size_t i = before; i < m_points.size(); ++i)
@@ -160,6 +161,7 @@ MapPolyline::Level MapPolyline::makeLevel(double tolerance, std::vector<MapPoint
 void MapPolyline::buildLevels() const
 {
     m_levelsBuilt = true;
+    ++m_revision;
     m_levels.clear();
     m_nextCoarserAt = m_points.size() * kRetryGrowth;
     if (m_points.size() < 2)
@@ -189,6 +191,7 @@ void MapPolyline::addCoarserLevels(std::vector<MapPoint> previous, double tolera
         if (coarser.size() <= keptSize * kWorthKeeping) {
             keptSize = coarser.size();
             m_levels.push_back(makeLevel(tolerance, coarser));
+            ++m_revision;
         }
         previous = std::move(coarser);
         tolerance *= kLevelStep;

@@ -55,6 +55,8 @@ public:
     Detail detailForScale(double scale) const;
     // How many coarse copies the line keeps now (none before the first small-scale detail).
     std::size_t coarseCopyCount() const { return m_levels.size(); }
+    // Changes whenever the points or their copies do.
+    quint64 revision() const { return m_revision; }
 
 private:
     static double pointX(const MapPoint &p) { return p.x; }
@@ -84,5 +86,6 @@ private:
     QRectF m_bounds;
     mutable std::vector<Level> m_levels;   // coarser and coarser
     mutable bool m_levelsBuilt = false;
-    mutable std::size_t m_nextCoarserAt = 0;   // coarsest copy size at which coarser ones are tried again
+    mutable std::size_t m_nextCoarserAt = 0;
+    mutable quint64 m_revision = 0;   // coarsest copy size at which coarser ones are tried again
 };

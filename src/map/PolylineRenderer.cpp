@@ -219,7 +219,6 @@ void PolylineRenderer::removeRedrawn(const QRectF &clip)
         m_scratchPoints.push_back(to);
     };
 
-    std::vector<quint16 *> cells;
     std::vector<char> fresh;
     for (std::size_t r = 0; r < m_runStarts.size(); ++r) {
         const std::size_t begin = m_runStarts[r];
@@ -227,24 +226,27 @@ void PolylineRenderer::removeRedrawn(const QRectF &clip)
         for (std::size_t i = begin + 1; i < end; ++i) {
             const QPointF a = m_points[i - 1];
             const QPointF b = m_points[i];
-            // One sample per pixel along the segment: has the line been through it already?
+            // One sample per pixel along the segment: has the line been through it already? Each cell is
+            // marked as it is sampled; a sample that meets the segment's own mark (two samples in one
+            // pixel) reads as drawn, a gap far shorter than the stretches joined below.
             const QPointF delta = b - a;
             const int steps = std::max(1, int(std::ceil(std::max(std::abs(delta.x()), std::abs(delta.y())))));
-            cells.resize(std::size_t(steps) + 1);
             fresh.resize(std::size_t(steps) + 1);
+            const double stepX = delta.x() / steps;
+            const double stepY = delta.y() / steps;
+            double x = a.x() - left;
+            double y = a.y() - top;
             bool anyFresh = false;
-            for (int k = 0; k <= steps; ++k) {
-                const QPointF p = a + delta * (double(k) / steps);
-                const int cx = int(std::floor(p.x())) - left;
-                const int cy = int(std::floor(p.y())) - top;
-                quint16 *cell = cx >= 0 && cy >= 0 && cx < width && cy < height ? drawn + std::size_t(cy) * width + cx : nullptr;
-                cells[k] = cell;
-                fresh[k] = !cell || *cell != frame;
+            for (int k = 0; k <= steps; ++k, x += stepX, y += stepY) {
+                // Truncation is the floor for the cells that exist; everything left of or above 0 is outside.
+                if (x >= 0.0 && y >= 0.0 && x < width && y < height) {
+                    quint16 &cell = drawn[std::size_t(int(y)) * width + std::size_t(int(x))];
+                    fresh[k] = cell != frame;
+                    cell = frame;
+                } else {
+                    fresh[k] = true;
+                }
                 anyFresh = anyFresh || fresh[k];
-            }
-            for (quint16 *cell : cells) {
-                if (cell)
-                    *cell = frame;
             }
             if (!anyFresh) {
                 endRun();
@@ -283,7 +285,7 @@ void PolylineRenderer::removeRedrawn(const QRectF &clip)
     std::swap(m_runStarts, m_scratchRuns);
 }
 
-void PolylineRenderer::draw(QPainter &painter, const QPen &pen) const
+void PolylineRenderer::draw(QPainter &painter, const QPen &pen, QPointF shift) const
 {
     if (m_runStarts.empty())
         return;
@@ -299,7 +301,7 @@ void PolylineRenderer::draw(QPainter &painter, const QPen &pen) const
         QColor solid = colour;
         solid.setAlpha(255);
         opaque.setColor(solid);
-        draw(layerPainter, opaque);
+        draw(layerPainter, opaque, shift);
         layerPainter.end();
         painter.save();
         painter.resetTransform();
@@ -322,7 +324,7 @@ void PolylineRenderer::draw(QPainter &painter, const QPen &pen) const
         for (std::size_t i = begin + 1; i < end; ++i) {
             const QPointF d = m_points[i] - m_points[i - 1];
             if (d.x() * d.x() + d.y() * d.y() >= dotted * dotted)
-                lines.emplace_back(m_points[i - 1], m_points[i]);
+                lines.emplace_back(m_points[i - 1] + shift, m_points[i] + shift);
         }
     }
     QPen flat = pen;
@@ -336,8 +338,8 @@ void PolylineRenderer::draw(QPainter &painter, const QPen &pen) const
     const Dots &dots = dotsFor(colour, pen.widthF(), painter.testRenderHint(QPainter::Antialiasing));
     const double half = dots.side / 2.0;
     for (const QPointF &p : m_points) {
-        const double x = p.x() - half;
-        const double y = p.y() - half;
+        const double x = p.x() + shift.x() - half;
+        const double y = p.y() + shift.y() - half;
         const double fx = std::floor(x);
         const double fy = std::floor(y);
         const int sx = std::clamp(int((x - fx) * kDotPhases), 0, kDotPhases - 1);
@@ -377,6 +379,17 @@ void PolylineRenderer::paint(QPainter &painter, const Line &line, Projection pro
                              const QPen &pen)
 {
     const double margin = pen.widthF() / 2.0 + 1.0;
-    build(line, projection, deviceClip.adjusted(-margin, -margin, margin, margin));
-    draw(painter, pen);
+    const QRectF clip = deviceClip.adjusted(-margin, -margin, margin, margin);
+    // Where the view lies in the pixels of the kept build: the same map point is shift pixels away now.
+    const QPointF shift = projection.offset - m_built.offset;
+    const bool reusable = m_built.valid && m_built.points == line.points && m_built.count == line.count
+                          && m_built.revision == line.revision && m_built.scale == projection.scale
+                          && m_built.area.contains(clip.translated(-shift));
+    if (!reusable) {
+        const QRectF area = clip.adjusted(-kBuildMargin, -kBuildMargin, kBuildMargin, kBuildMargin);
+        build(line, projection, area);
+        m_built = {line.points, line.count, line.revision, projection.scale, projection.offset, area, true};
+        ++m_builds;
+    }
+    draw(painter, pen, reusable ? shift : QPointF());
 }

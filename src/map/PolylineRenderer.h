@@ -21,7 +21,9 @@ class QPen;
 //  3. de-duplication: the stretches of a segment whose pixels the line has already drawn through are
 //     not drawn again (a track that runs a road many times costs that road once).
 // So a million-point track costs about as many segments as the pixels it crosses, and far fewer
-// where it runs straight or over itself.
+// where it runs straight or over itself. paint() builds for the view and a margin around it and keeps
+// what it built: a frame of the same line at the same scale whose view still lies inside that area
+// (a still map, a pan) only draws it again, moved.
 class PolylineRenderer
 {
 public:
@@ -48,13 +50,20 @@ public:
         std::size_t count = 0;
         const QRectF *chunkBounds = nullptr;
         std::size_t chunkSize = 0;
+        quint64 revision = 0;   // changes whenever the points do, so a kept build is not reused for them
     };
+
+    // Pixels built beyond the view on every side, so that a pan of up to this much needs no new build.
+    static constexpr double kBuildMargin = 256.0;
 
     // Builds the screen runs; clip in device pixels, already widened by half the line width.
     void build(const Line &line, Projection projection, const QRectF &clip, double spacing = kDefaultSpacing);
-    void draw(QPainter &painter, const QPen &pen) const;
-    // build + draw, with the clip widened for the pen.
+    // The runs built, moved by shift pixels.
+    void draw(QPainter &painter, const QPen &pen, QPointF shift = {}) const;
+    // build (unless the kept build still covers the view) + draw, with the clip widened for the pen.
     void paint(QPainter &painter, const Line &line, Projection projection, const QRectF &deviceClip, const QPen &pen);
+    // How many builds paint() has made; tests and benchmarks see the reuse with it.
+    quint64 buildCount() const { return m_builds; }
 
     // The points kept and where each run starts in them.
     const std::vector<QPointF> &screenPoints() const { return m_points; }
@@ -81,6 +90,20 @@ private:
     std::vector<QPointF> m_scratchPoints;
     std::vector<std::size_t> m_scratchRuns;
     // Per pixel of the clip, the frame in which a segment last passed through it: no clearing per frame.
+    // What the kept build was made from: paint() reuses it for the same line and scale while the view,
+    // moved back by the change of offset, stays inside the area built.
+    struct Built
+    {
+        const MapPoint *points = nullptr;
+        std::size_t count = 0;
+        quint64 revision = 0;
+        double scale = 0.0;
+        QPointF offset;
+        QRectF area;
+        bool valid = false;
+    };
+    Built m_built;
+    quint64 m_builds = 0;
     std::vector<quint16> m_drawn;
     quint16 m_frame = 0;
     QSize m_drawnSize;

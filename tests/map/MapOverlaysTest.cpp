@@ -4,6 +4,8 @@
 #include "PolylineRenderer.h"
 #include "TestRegistry.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QTest>
 
 #include <optional>
@@ -304,6 +306,51 @@ private Q_SLOTS:
                 QVERIFY(bounds.contains(QPointF(coarse.points[i].x, coarse.points[i].y)));
             }
         }
+    }
+
+    // A still frame and a pan within the margin draw the kept build again, moved, and look as a new build
+    // would; another scale, a changed line or a pan past the margin build again.
+    void rendererKeepsItsBuildForStillAndPannedFrames()
+    {
+        std::vector<MapPoint> points;
+        for (int i = 0; i < 4000; ++i)
+            points.push_back({std::fmod(i * 7.3, 400.0) + (i / 1000) * 13.0, std::fmod(i * 3.1, 300.0) + (i % 7)});
+        const QPen pen(Qt::red, 10.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        const QRectF view(0, 0, 320, 240);
+        const auto frame = [&](PolylineRenderer &renderer, QPointF offset, quint64 revision = 1, double scale = 1.0) {
+            QImage image(view.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            renderer.paint(painter, {points.data(), points.size(), nullptr, 0, revision}, {scale, offset}, view, pen);
+            return image;
+        };
+        const auto differing = [](const QImage &a, const QImage &b) {
+            int count = 0;
+            for (int y = 0; y < a.height(); ++y) {
+                for (int x = 0; x < a.width(); ++x)
+                    count += a.pixel(x, y) != b.pixel(x, y);
+            }
+            return count;
+        };
+        PolylineRenderer kept;
+        frame(kept, {-40, -30});
+        QCOMPARE(kept.buildCount(), quint64(1));
+        frame(kept, {-40, -30});
+        QCOMPARE(kept.buildCount(), quint64(1));
+        const QImage panned = frame(kept, {-40 + 120, -30 - 90});
+        QCOMPARE(kept.buildCount(), quint64(1));
+        PolylineRenderer fresh;
+        const QImage built = frame(fresh, {-40 + 120, -30 - 90});
+        QVERIFY2(differing(panned, built) < view.width() * view.height() / 200,
+                 qPrintable(QString::number(differing(panned, built))));
+
+        frame(kept, {-40 + 120 + PolylineRenderer::kBuildMargin, -30});
+        QCOMPARE(kept.buildCount(), quint64(2));
+        frame(kept, {-40, -30}, 2);
+        QCOMPARE(kept.buildCount(), quint64(3));
+        frame(kept, {-40, -30}, 2, 0.5);
+        QCOMPARE(kept.buildCount(), quint64(4));
     }
 
     // Far beyond the view a segment is cut at the guard band, so the rasteriser never sees huge numbers.

@@ -37,6 +37,8 @@ const QList<ScreenEntry> &entries()
         {kDriveRecordVC, {kSerialNumber}, QStringLiteral("drive_record")},
         {kJourneyStatisticsVC, {kDeviceDetail}, QStringLiteral("journey_ statistics")},
         {kMobileCartHistoreVC, {kTelPhoneNum}, QStringLiteral("tel_expenses_list")},
+        {kDeviceOBDVC, {kSerialNumber}, QStringLiteral("obd")},
+        {kOBDDeviceListVC, {}, QStringLiteral("obd_info_list")},
     };
     return table;
 }

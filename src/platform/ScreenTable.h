@@ -35,6 +35,8 @@ inline const QString kNavigationOptVC = QStringLiteral("NavigationOptVC");
 inline const QString kCloudDogTV = QStringLiteral("CloudDogTV");
 inline const QString kDeviceWarningVC = QStringLiteral("DeviceWarningVC");
 inline const QString kMessageInfoVC = QStringLiteral("MessageInfoVC");
+inline const QString kDeviceOBDVC = QStringLiteral("DeviceOBDVC");
+inline const QString kOBDDeviceListVC = QStringLiteral("OBDDeviceListVC");
 } // namespace ScreenName
 
 // The argument keys; what each holds is noted once here.

@@ -1,0 +1,23 @@
+#include "DashboardReading.h"
+
+#include "ObdReaders.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace DashboardReading {
+
+std::optional<Answer> read(const QString &text)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
+    if (!document.isObject())
+        return std::nullopt;
+    const QJsonValue d = document.object().value(QLatin1String("d"));
+    if (d.isNull())
+        return Answer{};
+    if (!d.isObject())
+        return std::nullopt;
+    return Answer{Tool::readOBDInfoFromObj(d.toObject().value(QLatin1String("ObdInfo")))};
+}
+
+} // namespace DashboardReading

@@ -1,0 +1,175 @@
+#include "ReportsFixture.h"
+
+#include "DBManager.h"
+#include "NotificationCenter.h"
+#include "OBDDeviceListVC.h"
+#include "PagedRowsModel.h"
+#include "SearchPromptAlert.h"
+#include "Singleton.h"
+#include "TestRegistry.h"
+#include "Texts.h"
+#include "TipAnimationView.h"
+#include "ValueKinds.h"
+#include "VehicleOBDVC.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+
+using namespace ReportsTest;
+
+namespace {
+
+const QString kList = QStringLiteral("GetDeviceList");
+
+struct ObdListFixture : ScreenFixture
+{
+    ObdListFixture()
+        : savedTip(TipAnimationView::timing())
+    {
+        using std::chrono::milliseconds;
+        TipAnimationView::setTiming({milliseconds(1), milliseconds(60000), milliseconds(60000)});
+    }
+    ~ObdListFixture() { TipAnimationView::setTiming(savedTip); }
+
+    void open()
+    {
+        list = new OBDDeviceListVC;
+        push(list);
+    }
+
+    QJsonObject lastOpt() { return DeviceScreensSession::opt(requests(kList).constLast()); }
+
+    QStringList serials() const
+    {
+        QStringList all;
+        for (const MobileDeviceAndLocation &device : list->devices())
+            all << ValueKinds::display(device.Serialnumber);
+        return all;
+    }
+
+    QStringList banners() const
+    {
+        QStringList titles;
+        for (const TipAnimationView *tip : list->findChildren<TipAnimationView *>())
+            titles << tip->findChild<QLabel *>()->text();
+        return titles;
+    }
+
+    void search(const QString &text)
+    {
+        list->searchItem()->click();
+        QVERIFY(list->paging()->searchPrompt());
+        list->paging()->searchPrompt()->passwordField()->setText(text);
+        list->paging()->searchPrompt()->clickButton(SearchPromptAlert::kSearchIndex);
+    }
+
+    TipAnimationView::Timing savedTip;
+    QPointer<OBDDeviceListVC> list;
+};
+
+} // namespace
+
+class OBDDeviceListVCTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void listsTheObdDevicesOfTheAccount()
+    {
+        ObdListFixture f;
+        f.open();
+        QCOMPARE(f.list->title(), Texts::text("obd_info_list"));
+        QTRY_COMPARE(f.requests(kList).size(), 1);
+        const QJsonObject expected{{QStringLiteral("LoginName"), QStringLiteral("demo")},
+                                   {QStringLiteral("IncludLow"), true},
+                                   {QStringLiteral("PageIndex"), 1},
+                                   {QStringLiteral("PageSize"), 100},
+                                   {QStringLiteral("Serialnumber"), QJsonValue::Null},
+                                   {QStringLiteral("DeviceName"), QJsonValue::Null},
+                                   {QStringLiteral("DeviceType"), 13}};
+        QCOMPARE(f.lastOpt(), expected);
+        QCOMPARE(QString::fromLatin1(f.requests(kList).constFirst().header("Cookie")), f.session.cookie());
+        QTRY_VERIFY(!f.list->devices().isEmpty());
+        QVERIFY(f.serials().contains(kObdSuv));
+        QVERIFY(!f.serials().contains(kFamilyCar));
+        QVERIFY(f.list->paging()->isLoadOver());
+        QTRY_VERIFY(f.banners().contains(Texts::text("get_device_count").arg(f.list->devices().size())));
+    }
+
+    void searchAndCancel()
+    {
+        ObdListFixture f;
+        f.open();
+        QTRY_VERIFY(DeviceScreensSession::idle());
+        f.search(QStringLiteral("SUV"));
+        QCOMPARE(f.list->title(), Texts::text("search_format").arg(QStringLiteral("SUV")));
+        QTRY_COMPARE(f.requests(kList).size(), 2);
+        QCOMPARE(f.lastOpt().value(QStringLiteral("DeviceName")).toString(), QStringLiteral("SUV"));
+        QCOMPARE(f.lastOpt().value(QStringLiteral("PageIndex")).toInt(), 1);
+        QTRY_COMPARE(f.serials(), QStringList{kObdSuv});
+        f.search(QStringLiteral("no such car"));
+        QTRY_COMPARE(f.requests(kList).size(), 3);
+        QTRY_VERIFY(DeviceScreensSession::idle());
+        QVERIFY(f.serials().isEmpty());
+
+        // The relogin notice reloads from page 1 with the filter in force.
+        NotificationCenter::defaultCenter().post(QStringLiteral("notice_recover_from"));
+        QTRY_COMPARE(f.requests(kList).size(), 4);
+        QCOMPARE(f.lastOpt().value(QStringLiteral("DeviceName")).toString(), QStringLiteral("no such car"));
+        QTRY_VERIFY(DeviceScreensSession::idle());
+
+        f.list->searchItem()->click();
+        f.list->paging()->searchPrompt()->clickButton(0);
+        QCOMPARE(f.list->title(), Texts::text("device_list"));
+        QTRY_COMPARE(f.requests(kList).size(), 5);
+        QVERIFY(f.lastOpt().value(QStringLiteral("DeviceName")).isNull());
+        QTRY_COMPARE(f.serials(), QStringList{kObdSuv});
+    }
+
+    void aTapStoresTheDeviceAndOpensItsDashboard()
+    {
+        ObdListFixture f;
+        f.open();
+        QTRY_VERIFY(!f.list->devices().isEmpty());
+        const int row = int(f.serials().indexOf(kObdSuv));
+        f.list->tableView()->clicked(f.list->tableView()->model()->index(row, 0));
+        auto *dashboard = qobject_cast<VehicleOBDVC *>(f.nav->topViewController());
+        QVERIFY(dashboard);
+        QCOMPARE(ValueKinds::display(dashboard->deviceInfo()->Serialnumber), kObdSuv);
+        QCOMPARE(Singleton::shared().lastSerialnumber(), kObdSuv);
+        const std::optional<MobileDeviceAndLocation> stored = DBManager::readSingleMobileDevice();
+        QVERIFY(stored);
+        QCOMPARE(ValueKinds::display(stored->Serialnumber), kObdSuv);
+        QTRY_COMPARE(f.requests(QStringLiteral("GetOBDStateInfoDeviceState")).size(), 1);
+    }
+
+    void failuresKeepTheRows_data()
+    {
+        QTest::addColumn<SimFault>("fault");
+        QTest::newRow("500") << SimFault::status(500);
+        QTest::newRow("html") << SimFault::html();
+        QTest::newRow("d null") << SimFault::nullD();
+        QTest::newRow("dropped") << SimFault::drop();
+        QTest::newRow("endless") << SimFault::endless();
+    }
+
+    void failuresKeepTheRows()
+    {
+        QFETCH(SimFault, fault);
+        ObdListFixture f;
+        f.open();
+        QTRY_VERIFY(!f.list->devices().isEmpty());
+        const QStringList before = f.serials();
+        f.session.sim().scriptFault(kList, fault);
+        NotificationCenter::defaultCenter().post(QStringLiteral("notice_recover_from"));
+        QTRY_COMPARE_WITH_TIMEOUT(notices(f.list), QStringList{Texts::text("bad_netword")}, 20000);
+        QCOMPARE(f.serials(), before);
+        QVERIFY(!f.list->paging()->isLoading());
+        // No banner of "0 devices".
+        QVERIFY(!f.banners().contains(Texts::text("get_device_count").arg(0)));
+    }
+};
+
+VG_TEST(OBDDeviceListVCTest)
+#include "OBDDeviceListVCTest.moc"

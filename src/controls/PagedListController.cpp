@@ -115,7 +115,8 @@ void PagedListController::pageFailed()
 {
     m_loading = false;
     m_failed = true;
-    Helper::showNotify(false, Texts::text("bad_netword"), m_screen);
+    if (m_rules.failureNotice)
+        Helper::showNotify(false, Texts::text("bad_netword"), m_screen);
     updateLoadMoreRow();
     m_pull->endRefresh();
 }
@@ -203,9 +204,10 @@ void PagedListController::updateLoadMoreRow()
     const LoadMoreState state = loadMoreState();
     LoadingCell *cell = Helper::getLoadMoreCell(m_list, Texts::text("LoadingText"), state == LoadMoreState::Loading,
                                                 state == LoadMoreState::Complete, Qt::gray, m_rules.loadMoreHeight);
-    if (state == LoadMoreState::Failed) {
+    const bool showsEmpty = state == LoadMoreState::Complete && rowsHeld() == 0 && !m_rules.emptyText.isEmpty();
+    if (state == LoadMoreState::Failed || showsEmpty) {
         QLabel *label = cell->lbl();
-        label->setText(Texts::text("LoadFailedTapToRetry"));
+        label->setText(showsEmpty ? m_rules.emptyText : Texts::text("LoadFailedTapToRetry"));
         label->adjustSize();
         QRect centred = label->geometry();
         centred.moveCenter(cell->rect().center());

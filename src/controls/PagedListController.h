@@ -55,6 +55,8 @@ public:
         std::chrono::milliseconds endPullDelay{600};     // a pull that asks for nothing lets go this much later
         QString searchTitle;                             // the search prompt's title
         QString countFormat;                             // banner after each page, "%1" the total; none if empty
+        QString emptyText;                               // the load-more row of a complete, empty list; none if empty
+        bool failureNotice = true;                       // a failed page says "bad_netword"
     };
 
     struct PageQuery

@@ -1,6 +1,7 @@
 #include "ReportScreens.h"
 
 #include "DeviceOBDVC.h"
+#include "DriveRecordVC.h"
 #include "JourneyStatisticsVC.h"
 #include "MobileCartHistoreVC.h"
 #include "OBDDeviceListVC.h"
@@ -50,6 +51,11 @@ void registerReportScreens()
     ScreenFactory::registerScreen(ScreenName::kMobileCartHistoreVC, [](const QVariantMap &args) {
         auto *screen = new MobileCartHistoreVC;
         screen->setTelPhoneNum(args.value(ScreenArg::kTelPhoneNum).toString());
+        return screen;
+    });
+    ScreenFactory::registerScreen(ScreenName::kDriveRecordVC, [](const QVariantMap &args) {
+        auto *screen = new DriveRecordVC;
+        screen->setSerialNumber(args.value(ScreenArg::kSerialNumber).toString());
         return screen;
     });
     ScreenFactory::registerScreen(ScreenName::kOBDDeviceListVC, [](const QVariantMap &) { return new OBDDeviceListVC; });

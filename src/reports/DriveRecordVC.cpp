@@ -1,0 +1,138 @@
+#include "DriveRecordVC.h"
+
+#include "AlertBox.h"
+#include "DriveRecordCell.h"
+#include "DriveRecordDetailVC.h"
+#include "FolderTableView.h"
+#include "NavigationController.h"
+#include "PagedRowsModel.h"
+#include "ReportReaders.h"
+#include "ReportsLogging.h"
+#include "RouteListVC.h"
+#include "ServiceRequest.h"
+#include "Texts.h"
+
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QVariant rowData(const QVariant &row, int role)
+{
+    if (role == Qt::UserRole)
+        return row;
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
+        return DriveRecordCell::titleText(row.value<DriverRecord>());
+    return {};
+}
+
+} // namespace
+
+DriveRecordVC::DriveRecordVC(QWidget *parent)
+    : Screen(parent)
+    , m_model(new PagedRowsModel(&rowData, DriveRecordCell::kRowHeight, DriveRecordCell::kRowHeight, this))
+    , m_tableView(new FolderTableView(this))
+{
+    setObjectName(QStringLiteral("DriveRecordVC"));
+    m_tableView->setObjectName(QStringLiteral("tableView"));
+    m_tableView->setFrameShape(QFrame::NoFrame);
+    m_tableView->setRowDelegate(new DriveRecordCell(m_tableView));
+    m_tableView->setModel(m_model);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_tableView);
+}
+
+void DriveRecordVC::viewDidLoad()
+{
+    setTitle(Texts::text("drive_record"));
+    PagedListController::Rules rules;
+    rules.pageSize = kPageSize;
+    rules.loadMoreHeight = DriveRecordCell::kRowHeight;
+    rules.emptyText = Texts::text("no_drive_record");
+    // A failure is told by its alert.
+    rules.failureNotice = false;
+    m_paging = new PagedListController(this, m_tableView, rules,
+                                       {[this](const PagedListController::PageQuery &query) { requestPage(query); },
+                                        [this] { m_model->clearKeepingAside(); }});
+    connect(m_paging, &PagedListController::rowTapped, this, &DriveRecordVC::didSelectRow);
+}
+
+void DriveRecordVC::viewWillAppear(bool animated)
+{
+    Screen::viewWillAppear(animated);
+    if (m_paging && !m_paging->isLoading() && !m_paging->isLoadOver())
+        loadDriveRecord();
+}
+
+QJsonObject DriveRecordVC::requestOpt(int pageIndex) const
+{
+    return QJsonObject{{QStringLiteral("Serialnumber"), m_serialNumber},
+                       {QStringLiteral("PageSize"), kPageSize},
+                       {QStringLiteral("PageIndex"), pageIndex}};
+}
+
+void DriveRecordVC::loadDriveRecord()
+{
+    m_paging->loadNextPage();
+}
+
+void DriveRecordVC::refresh()
+{
+    m_paging->refresh();
+}
+
+QList<DriverRecord> DriveRecordVC::drives() const
+{
+    QList<DriverRecord> all;
+    for (const QVariant &row : m_model->rows())
+        all.append(row.value<DriverRecord>());
+    return all;
+}
+
+void DriveRecordVC::requestPage(const PagedListController::PageQuery &query)
+{
+    ServiceRequest::operation(QStringLiteral("SearchDriverRecord"),
+                              QJsonObject{{QStringLiteral("opt"), requestOpt(query.pageIndex)}})
+        .showsActivity()
+        .read(this, &Tool::readDriveRecordFromJson, [this](const auto &result) {
+            if (!result.ok()) {
+                qCDebug(lcReports) << "drive records failed:" << result.call.errorText;
+                m_model->restoreKept();
+                m_paging->pageFailed();
+                AlertBox::present(Texts::text("prompt"), Texts::text("failure"), Texts::text("done"), {}, {}, window());
+                return;
+            }
+            QVariantList rows;
+            for (const DriverRecord &drive : result.value->rows)
+                rows.append(QVariant::fromValue(drive));
+            m_model->appendRows(rows);
+            m_paging->pageArrived(rows.size(), result.value->total);
+        });
+}
+
+void DriveRecordVC::didSelectRow(int row)
+{
+    if (row < 0 || row >= m_model->rowsHeld())
+        return;
+    m_selectIndex = row;
+    auto *detail = new DriveRecordDetailVC;
+    detail->setDriveRecord(m_model->rows().at(row).value<DriverRecord>());
+    detail->loadViewIfNeeded();
+    m_openDetail = detail;
+    m_tableView->openFolder(row, detail, [this, detail] {
+        connect(detail->moreDetailBtn(), &QPushButton::clicked, this, &DriveRecordVC::doMoreDetail);
+    });
+}
+
+void DriveRecordVC::doMoreDetail()
+{
+    if (m_selectIndex < 0 || m_selectIndex >= m_model->rowsHeld())
+        return;
+    NavigationController *navigation = navigationController();
+    if (!navigation)
+        return;
+    auto *routes = new RouteListVC;
+    routes->setDriveRecord(m_model->rows().at(m_selectIndex).value<DriverRecord>());
+    navigation->pushViewController(routes, true);
+}

@@ -1,0 +1,284 @@
+#include "ReportsFixture.h"
+
+#include "AppConfig.h"
+#include "CustomPullToRefresh.h"
+#include "DriveRecordCell.h"
+#include "DriveRecordDetailVC.h"
+#include "DriveRecordVC.h"
+#include "FolderTableView.h"
+#include "LoadingCell.h"
+#include "PagedRowsModel.h"
+#include "RouteListVC.h"
+#include "Singleton.h"
+#include "TestRegistry.h"
+#include "Texts.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+
+using namespace ReportsTest;
+
+namespace {
+
+const QString kDrives = QStringLiteral("SearchDriverRecord");
+const QDateTime kFirstStart(QDate(2014, 5, 3), QTime(8, 5, 9));
+
+QJsonObject drive(int index)
+{
+    const QDateTime start = kFirstStart.addSecs(index * 86400LL);
+    return QJsonObject{{QStringLiteral("_id"), index},
+                       {QStringLiteral("Serialnumber"), kObdSuv},
+                       {QStringLiteral("StartTime"), QStringLiteral("/Date(%1)/").arg(start.toMSecsSinceEpoch())},
+                       {QStringLiteral("EndTime"), QStringLiteral("/Date(%1)/").arg(start.addSecs(3891).toMSecsSinceEpoch())},
+                       {QStringLiteral("StartObdInfo"), QJsonObject{{QStringLiteral("V041"), QStringLiteral("12345")}}},
+                       {QStringLiteral("EndObdInfo"),
+                        QJsonObject{{QStringLiteral("V041"), QStringLiteral("12400")}, {QStringLiteral("V045"), QStringLiteral("2500")}}}};
+}
+
+// Page pageIndex (from 1) of a device with total drives.
+QByteArray page(int total, int pageIndex)
+{
+    QJsonArray rows;
+    for (int i = (pageIndex - 1) * 10; i < qMin(total, pageIndex * 10); ++i)
+        rows.append(drive(i));
+    return QJsonDocument(QJsonObject{{QStringLiteral("d"), QJsonObject{{QStringLiteral("total"), total}, {QStringLiteral("rows"), rows}}}})
+        .toJson(QJsonDocument::Compact);
+}
+
+DriverRecord record(const QDateTime &start, const QDateTime &end, const std::optional<QString> &startKm,
+                    const std::optional<QString> &endKm, const std::optional<QString> &fuel)
+{
+    DriverRecord r;
+    r.startTime = start;
+    r.endTime = end;
+    r.startObdInfo = OBDInfo{};
+    r.startObdInfo->v041 = startKm;
+    r.endObdInfo = OBDInfo{};
+    r.endObdInfo->v041 = endKm;
+    r.endObdInfo->v045 = fuel;
+    return r;
+}
+
+struct DrivesFixture : ScreenFixture
+{
+    void open(int total)
+    {
+        m_total = total;
+        scriptPage(1);
+        list = new DriveRecordVC;
+        list->setSerialNumber(kObdSuv);
+        push(list);
+    }
+
+    void scriptPage(int pageIndex) { session.sim().scriptFault(kDrives, SimFault::status(200, page(m_total, pageIndex)), 1); }
+
+    void pullUp() { list->paging()->customPullToRefreshShouldRefresh(list->paging()->pullToRefresh(), CustomPullToRefresh::Bottom); }
+    void pullDown() { list->paging()->customPullToRefreshShouldRefresh(list->paging()->pullToRefresh(), CustomPullToRefresh::Top); }
+
+    QString loadMoreText() const
+    {
+        LoadingCell *cell = list->paging()->loadMoreCell();
+        return cell ? cell->lbl()->text() : QString();
+    }
+
+    int lastPageIndex() { return DeviceScreensSession::opt(requests(kDrives).constLast(), QStringLiteral("opt")).value(QStringLiteral("PageIndex")).toInt(); }
+
+    QPointer<DriveRecordVC> list;
+    int m_total = 0;
+};
+
+} // namespace
+
+class DriveRecordVCTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void pagesOfTwentyFiveDrives()
+    {
+        DrivesFixture f;
+        f.open(25);
+        QCOMPARE(f.list->title(), Texts::text("drive_record"));
+        QTRY_COMPARE(f.list->drives().size(), 10);
+        const QJsonObject expected{{QStringLiteral("Serialnumber"), kObdSuv},
+                                   {QStringLiteral("PageSize"), 10},
+                                   {QStringLiteral("PageIndex"), 1}};
+        QCOMPARE(DeviceScreensSession::opt(f.requests(kDrives).constFirst(), QStringLiteral("opt")), expected);
+        QCOMPARE(QString::fromLatin1(f.requests(kDrives).constFirst().header("Cookie")), f.session.cookie());
+        QTRY_COMPARE(f.loadMoreText(), Texts::text("PullToLoadMore"));
+
+        f.scriptPage(2);
+        f.pullUp();
+        QTRY_COMPARE(f.list->drives().size(), 20);
+        QCOMPARE(f.lastPageIndex(), 2);
+
+        // Leaving for the route list and coming back asks for page 3.
+        f.scriptPage(3);
+        f.coverScreen();
+        f.uncoverScreen();
+        QTRY_COMPARE(f.list->drives().size(), 25);
+        QCOMPARE(f.lastPageIndex(), 3);
+        QTRY_COMPARE(f.loadMoreText(), Texts::text("AllLoaded"));
+
+        // Complete: neither a pull up nor a return asks again.
+        f.pullUp();
+        f.coverScreen();
+        f.uncoverScreen();
+        QTRY_VERIFY(DeviceScreensSession::idle());
+        QCOMPARE(f.requests(kDrives).size(), 3);
+
+        // A pull down starts again from page 1.
+        f.scriptPage(1);
+        f.pullDown();
+        QTRY_COMPARE(f.requests(kDrives).size(), 4);
+        QCOMPARE(f.lastPageIndex(), 1);
+        QTRY_COMPARE(f.list->drives().size(), 10);
+    }
+
+    void sevenAndNoDrives_data()
+    {
+        QTest::addColumn<int>("total");
+        QTest::addColumn<QString>("rowText");
+        QTest::newRow("7") << 7 << Texts::text("AllLoaded");
+        QTest::newRow("0") << 0 << Texts::text("no_drive_record");
+    }
+
+    void sevenAndNoDrives()
+    {
+        QFETCH(int, total);
+        QFETCH(QString, rowText);
+        DrivesFixture f;
+        f.open(total);
+        QTRY_VERIFY(f.list->paging()->isLoadOver());
+        QCOMPARE(f.list->drives().size(), total);
+        QTRY_COMPARE(f.loadMoreText(), rowText);
+        f.coverScreen();
+        f.uncoverScreen();
+        QTRY_VERIFY(DeviceScreensSession::idle());
+        QCOMPARE(f.requests(kDrives).size(), 1);
+    }
+
+    void failuresAlertOnceAndKeepTheDrives_data()
+    {
+        QTest::addColumn<SimFault>("fault");
+        QTest::newRow("500") << SimFault::status(500);
+        QTest::newRow("html") << SimFault::html();
+        QTest::newRow("d null") << SimFault::nullD();
+        QTest::newRow("dropped") << SimFault::drop();
+        QTest::newRow("endless") << SimFault::endless();
+    }
+
+    void failuresAlertOnceAndKeepTheDrives()
+    {
+        QFETCH(SimFault, fault);
+        DrivesFixture f;
+        f.open(25);
+        QTRY_COMPARE(f.list->drives().size(), 10);
+        f.session.sim().scriptFault(kDrives, fault);
+        f.pullUp();
+        QTRY_COMPARE_WITH_TIMEOUT(alertMessages(), QStringList{Texts::text("failure")}, 20000);
+        QCOMPARE(f.list->drives().size(), 10);
+        QVERIFY(notices(f.list).isEmpty());
+        QVERIFY(!f.list->paging()->isLoading());
+        closeAlerts();
+        // A failed first page of a refresh brings the drives back rather than an empty list.
+        f.pullDown();
+        QTRY_COMPARE_WITH_TIMEOUT(alertMessages().size(), 1, 20000);
+        QCOMPARE(f.list->drives().size(), 10);
+    }
+
+    void folderOpensUnderTheRow()
+    {
+        DrivesFixture f;
+        f.open(7);
+        QTRY_COMPARE(f.list->drives().size(), 7);
+        FolderTableView *table = f.list->tableView();
+        const QModelIndex third = table->model()->index(2, 0);
+        QCOMPARE(third.data().toString(), QStringLiteral("05/05/2014 08:05:09至05/05/2014 09:10:00"));
+        const int fourthTop = table->visualRect(table->model()->index(3, 0)).top();
+
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(third).center());
+        QVERIFY(table->isFolderOpen());
+        QCOMPARE(table->openRow(), 2);
+        QCOMPARE(f.list->selectIndex(), 2);
+        QVERIFY(f.list->openDetail());
+        QCOMPARE(table->folderContent(), f.list->openDetail());
+        QVERIFY(!table->verticalScrollBar()->isEnabled());
+        // The rows below make room for the detail.
+        QCOMPARE(table->visualRect(table->model()->index(3, 0)).top(), fourthTop + DriveRecordDetailVC::kHeight);
+
+        // Its button opens the route list of the configuration, as the app loads it at launch.
+        Singleton::shared().setPlistDic(AppConfig::dictionary());
+        f.list->openDetail()->moreDetailBtn()->click();
+        auto *routes = qobject_cast<RouteListVC *>(f.nav->topViewController());
+        QVERIFY(routes);
+        QCOMPARE(routes->driveRecord()._id, f.list->drives().at(2)._id);
+        QCOMPARE(routes->dataList().size(), 4);
+        QCOMPARE(routes->tableView()->count(), 4);
+        f.nav->popViewControllerAnimated(false);
+
+        // A press outside the detail closes the folder and taps nothing.
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(0, 0)).center());
+        QVERIFY(!table->isFolderOpen());
+        QVERIFY(table->verticalScrollBar()->isEnabled());
+        QCOMPARE(table->visualRect(table->model()->index(3, 0)).top(), fourthTop);
+        QTRY_VERIFY(!f.list->openDetail());
+    }
+
+    void detailValues_data()
+    {
+        QTest::addColumn<qint64>("seconds");
+        QTest::addColumn<QString>("takeTime");
+        QTest::newRow("3891 s") << 3891LL << Texts::text("take_timeL").arg(1).arg(4);
+        QTest::newRow("2730 s") << 2730LL << Texts::text("take_time").arg(45);
+        QTest::newRow("3600 s") << 3600LL << Texts::text("take_timeL").arg(1).arg(0);
+        QTest::newRow("59 s") << 59LL << Texts::text("take_time").arg(0);
+        QTest::newRow("-90 s") << -90LL << Texts::text("take_time").arg(-1);
+    }
+
+    void detailValues()
+    {
+        QFETCH(qint64, seconds);
+        QFETCH(QString, takeTime);
+        const DriverRecord r = record(kFirstStart, kFirstStart.addSecs(seconds), QStringLiteral("12345"),
+                                      QStringLiteral("12400"), QStringLiteral("2500"));
+        QCOMPARE(DriveRecordDetailVC::takeTimeText(r), takeTime);
+        QCOMPARE(DriveRecordDetailVC::mileageText(r), Texts::text("mileageL").arg(55));
+        QCOMPARE(DriveRecordDetailVC::oilText(r), Texts::text("oilL").arg(QStringLiteral("2.5")));
+        QCOMPARE(DriveRecordDetailVC::dateText(r.startTime), QStringLiteral("2014-05-03 08:05:09"));
+    }
+
+    void detailReadings_data()
+    {
+        QTest::addColumn<std::optional<QString>>("startKm");
+        QTest::addColumn<std::optional<QString>>("endKm");
+        QTest::addColumn<QString>("mileage");
+        const QString mileageL = Texts::text("mileageL");
+        QTest::newRow("fraction counts whole") << std::optional<QString>(QStringLiteral("12345.9"))
+                                               << std::optional<QString>(QStringLiteral("12400")) << mileageL.arg(55);
+        QTest::newRow("beyond 32 bits") << std::optional<QString>(QStringLiteral("1"))
+                                        << std::optional<QString>(QStringLiteral("5000000001")) << mileageL.arg(5000000000LL);
+        QTest::newRow("missing start") << std::optional<QString>() << std::optional<QString>(QStringLiteral("12400"))
+                                       << QString();
+        QTest::newRow("no leading number") << std::optional<QString>(QStringLiteral("abc"))
+                                           << std::optional<QString>(QStringLiteral("12400")) << QString();
+    }
+
+    void detailReadings()
+    {
+        QFETCH(std::optional<QString>, startKm);
+        QFETCH(std::optional<QString>, endKm);
+        QFETCH(QString, mileage);
+        const DriverRecord r = record(kFirstStart, kFirstStart, startKm, endKm, std::nullopt);
+        QCOMPARE(DriveRecordDetailVC::mileageText(r), mileage);
+        QCOMPARE(DriveRecordDetailVC::oilText(r), Texts::text("oilL").arg(QStringLiteral("0")));
+        DriverRecord none;
+        QCOMPARE(DriveRecordDetailVC::takeTimeText(none), QString());
+    }
+};
+
+VG_TEST(DriveRecordVCTest)
+#include "DriveRecordVCTest.moc"

@@ -46,6 +46,7 @@ private:
 
     void poll();
     QList<Stage> trackingStages();
+    QList<Stage> reportStages();
     void runTrackingStage();
     bool windowSettled() const;
     void shoot(const QString &name);

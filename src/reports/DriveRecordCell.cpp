@@ -45,15 +45,15 @@ void DriveRecordCell::paint(QPainter *painter, const QStyleOptionViewItem &optio
     painter->fillRect(option.rect, up ? QColor(240, 246, 252) : QColor(Qt::white));
     painter->setPen(QColor(230, 230, 230));
     painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
-    const QRect text = option.rect.adjusted(12, 0, -36, 0);
+    const QRect text = option.rect.adjusted(10, 0, -30, 0);
     QFont font = option.font;
-    font.setPixelSize(12);
+    font.setPixelSize(11);
     painter->setFont(font);
     painter->setPen(QColor(50, 50, 50));
     painter->drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
                       painter->fontMetrics().elidedText(titleText(row.value<DriverRecord>()), Qt::ElideRight, text.width()));
     const QPixmap &arrow = up ? m_up : m_down;
-    painter->drawPixmap(option.rect.right() - 12 - kArrowSize.width(),
+    painter->drawPixmap(option.rect.right() - 8 - kArrowSize.width(),
                         option.rect.center().y() - kArrowSize.height() / 2, arrow);
     painter->restore();
 }

@@ -14,7 +14,7 @@ class DriveRecordDetailVC : public Screen
 {
     Q_OBJECT
 public:
-    static constexpr int kHeight = 232;
+    static constexpr int kHeight = 196;
 
     explicit DriveRecordDetailVC(QWidget *parent = nullptr);
 

@@ -23,7 +23,8 @@ LineChart::LineChart(QWidget *parent)
     setObjectName(QStringLiteral("chartView"));
     setRenderHint(QPainter::Antialiasing);
     QChart *lineChart = chart();
-    lineChart->setMargins(QMargins(4, 4, 4, 4));
+    // Room on the right for the last day's label, which stands under the last point.
+    lineChart->setMargins(QMargins(4, 4, 18, 4));
     lineChart->setBackgroundRoundness(0);
     lineChart->legend()->setAlignment(Qt::AlignTop);
     lineChart->setAnimationOptions(QChart::NoAnimation);

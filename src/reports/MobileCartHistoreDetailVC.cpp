@@ -36,6 +36,7 @@ MobileCartHistoreDetailVC::MobileCartHistoreDetailVC(QWidget *parent)
     m_tv->verticalHeader()->hide();
     m_tv->setShowGrid(false);
     m_tv->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_tv->setFocusPolicy(Qt::NoFocus);
     m_tv->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_tv->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_tv->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);

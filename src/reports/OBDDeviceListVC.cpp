@@ -25,6 +25,19 @@ namespace {
 
 const QString kRecoverNotice = QStringLiteral("notice_recover_from");
 
+// Device rows as the device list paints them; the load-more row is its own widget.
+class ObdDeviceRow : public DeviceCell
+{
+public:
+    using DeviceCell::DeviceCell;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        if (index.data(DeviceCell::DeviceRole).isValid())
+            DeviceCell::paint(painter, option, index);
+    }
+};
+
 QVariant rowData(const QVariant &row, int role)
 {
     return DeviceCell::data(row.value<MobileDeviceAndLocation>(), role);
@@ -57,7 +70,7 @@ OBDDeviceListVC::OBDDeviceListVC(QWidget *parent)
     m_tableView->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_tableView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_tableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_tableView->setItemDelegate(new DeviceCell(m_tableView));
+    m_tableView->setItemDelegate(new ObdDeviceRow(m_tableView));
     m_tableView->setModel(m_model);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

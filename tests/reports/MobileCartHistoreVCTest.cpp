@@ -8,6 +8,7 @@
 #include "Texts.h"
 
 #include <QListView>
+#include <QScrollBar>
 #include <QTableWidget>
 
 using namespace ReportsTest;
@@ -69,6 +70,7 @@ private Q_SLOTS:
         QCOMPARE(DeviceScreensSession::opt(f.requests(kHistory).constFirst(), QStringLiteral("opt")), expected);
         QCOMPARE(QString::fromLatin1(f.requests(kHistory).constFirst().header("Cookie")), f.session.cookie());
         QVERIFY(!f.list->paging()->isLoadOver());
+        QCOMPARE(f.list->tv()->verticalScrollBar()->value(), 0);   // the list opens at its first record
 
         // A record opens its detail; coming back asks for page 1 again and replaces the rows.
         f.list->tv()->clicked(f.list->model()->index(0, 0));

@@ -1,0 +1,123 @@
+// The report screens of the demo run: the OBD dashboard of the account's first OBD device, its data list,
+// drive records with a drive's detail open, the route list, the journey chart, the SIM history and one of
+// its records, and the OBD device list.
+
+#include "DemoRun.h"
+
+#include "AppDelegate.h"
+#include "DeviceListQuery.h"
+#include "DeviceListReaders.h"
+#include "DriveRecordVC.h"
+#include "FolderTableView.h"
+#include "JourneyStatisticsVC.h"
+#include "MobileCartHistoreVC.h"
+#include "NavViewController.h"
+#include "PagedRowsModel.h"
+#include "RootWindow.h"
+#include "ScreenFactory.h"
+#include "ScreenTable.h"
+#include "SegmentedControl.h"
+#include "ServiceRequest.h"
+#include "ValueKinds.h"
+
+#include <QListView>
+#include <QPushButton>
+
+#include <memory>
+
+namespace {
+
+NavViewController *navigation(RootWindow *window)
+{
+    return qobject_cast<NavViewController *>(window->topLayer());
+}
+
+template<typename T>
+T *topScreen(RootWindow *window)
+{
+    NavViewController *nav = navigation(window);
+    return nav ? qobject_cast<T *>(nav->topViewController()) : nullptr;
+}
+
+} // namespace
+
+QList<DemoRun::Stage> DemoRun::reportStages()
+{
+    RootWindow *window = m_delegate.window();
+    // The account's first OBD device, found once the stages begin.
+    auto obd = std::make_shared<std::optional<MobileDeviceAndLocation>>();
+    const auto push = [window](const QString &name, const QVariantMap &args) {
+        NavViewController *nav = navigation(window);
+        if (!nav)
+            return;
+        nav->popToRootViewControllerAnimated(false);
+        if (Screen *screen = ScreenFactory::create(name, args))
+            nav->pushViewController(screen, false);
+    };
+    const auto serial = [obd] { return *obd ? ValueKinds::display((*obd)->Serialnumber) : QString(); };
+
+    return {
+        {QStringLiteral("obd-dashboard.png"),
+         [this, push, obd] {
+             QJsonObject parameters = DeviceListQuery::parameters(1, 100, QJsonValue::Null, QJsonValue::Null);
+             ServiceRequest::operation(DeviceListQuery::operation(false), parameters)
+                 .read(this, &Tool::readDeviceListFromJson,
+                       [push, obd](const ServiceRequest::Result<EasyUIDataGrid<MobileDeviceAndLocation>> &result) {
+                           for (const MobileDeviceAndLocation &row : result.ok() ? result.value->rows : QList<MobileDeviceAndLocation>()) {
+                               const int type = ValueKinds::integer(row.deviceTypeID);
+                               if (type == 13 || type == 21) {
+                                   *obd = row;
+                                   break;
+                               }
+                           }
+                           QVariantMap args;
+                           if (*obd)
+                               args.insert(ScreenArg::kDeviceInfo, QVariant::fromValue(**obd));
+                           push(ScreenName::kVehicleOBDVC, args);
+                       });
+         },
+         [] { return true; }, 20000},
+        {QStringLiteral("obd-data.png"), [push, serial] { push(ScreenName::kDeviceOBDVC, {{ScreenArg::kSerialNumber, serial()}}); },
+         [] { return true; }, 20000},
+        {QStringLiteral("drive-records.png"), [push, serial] { push(ScreenName::kDriveRecordVC, {{ScreenArg::kSerialNumber, serial()}}); },
+         [window] {
+             const DriveRecordVC *drives = topScreen<DriveRecordVC>(window);
+             return drives && !drives->drives().isEmpty();
+         },
+         20000},
+        {QStringLiteral("drive-detail.png"), [window] { if (DriveRecordVC *drives = topScreen<DriveRecordVC>(window)) drives->didSelectRow(0); },
+         [] { return true; }, 5000},
+        {QStringLiteral("route-list.png"), [window] { if (DriveRecordVC *drives = topScreen<DriveRecordVC>(window)) drives->doMoreDetail(); },
+         [] { return true; }, 5000},
+        {QStringLiteral("journey.png"),
+         [push, serial] {
+             Device device;
+             device.serialNumber = serial();
+             push(ScreenName::kJourneyStatisticsVC, {{ScreenArg::kDeviceDetail, QVariant::fromValue(device)}});
+         },
+         [] { return true; }, 20000},
+        {QStringLiteral("journey-both.png"),
+         [window] {
+             if (JourneyStatisticsVC *journey = topScreen<JourneyStatisticsVC>(window))
+                 journey->segment()->segment(2)->click();
+         },
+         [] { return true; }, 5000},
+        {QStringLiteral("sim-history.png"),
+         [push, obd] {
+             const QString number = *obd ? ValueKinds::display((*obd)->telPhoneNum) : QString();
+             push(ScreenName::kMobileCartHistoreVC, {{ScreenArg::kTelPhoneNum, number}});
+         },
+         [window] {
+             const MobileCartHistoreVC *sim = topScreen<MobileCartHistoreVC>(window);
+             return sim && !sim->records().isEmpty();
+         },
+         20000},
+        {QStringLiteral("sim-detail.png"),
+         [window] {
+             if (MobileCartHistoreVC *sim = topScreen<MobileCartHistoreVC>(window))
+                 Q_EMIT sim->tv()->clicked(sim->model()->index(0, 0));
+         },
+         [] { return true; }, 5000},
+        {QStringLiteral("obd-devices.png"), [push] { push(ScreenName::kOBDDeviceListVC, {}); }, [] { return true; }, 20000},
+    };
+}

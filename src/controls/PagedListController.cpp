@@ -116,7 +116,7 @@ void PagedListController::pageFailed()
     m_loading = false;
     m_failed = true;
     if (m_rules.failureNotice)
-        Helper::showNotify(false, Texts::text("bad_netword"), m_screen);
+        Helper::showNotify(false, Texts::text(QStringLiteral("bad_netword")), m_screen);
     updateLoadMoreRow();
     m_pull->endRefresh();
 }
@@ -202,12 +202,13 @@ LoadingCell *PagedListController::loadMoreCell() const
 void PagedListController::updateLoadMoreRow()
 {
     const LoadMoreState state = loadMoreState();
-    LoadingCell *cell = Helper::getLoadMoreCell(m_list, Texts::text("LoadingText"), state == LoadMoreState::Loading,
-                                                state == LoadMoreState::Complete, Qt::gray, m_rules.loadMoreHeight);
+    LoadingCell *cell =
+        Helper::getLoadMoreCell(m_list, Texts::text(QStringLiteral("LoadingText")), state == LoadMoreState::Loading,
+                                state == LoadMoreState::Complete, Qt::gray, m_rules.loadMoreHeight);
     const bool showsEmpty = state == LoadMoreState::Complete && rowsHeld() == 0 && !m_rules.emptyText.isEmpty();
     if (state == LoadMoreState::Failed || showsEmpty) {
         QLabel *label = cell->lbl();
-        label->setText(showsEmpty ? m_rules.emptyText : Texts::text("LoadFailedTapToRetry"));
+        label->setText(showsEmpty ? m_rules.emptyText : Texts::text(QStringLiteral("LoadFailedTapToRetry")));
         label->adjustSize();
         QRect centred = label->geometry();
         centred.moveCenter(cell->rect().center());

@@ -32,7 +32,7 @@ QString DeviceOBDCell::nameText(const GetKVD913KVD913RespData &item)
 
 QString DeviceOBDCell::timeText(const GetKVD913KVD913RespData &item)
 {
-    return QStringLiteral("%1:%2").arg(Texts::text("update_time"), ValueKinds::display(item.upDateTime));
+    return QStringLiteral("%1:%2").arg(Texts::text(QStringLiteral("update_time")), ValueKinds::display(item.upDateTime));
 }
 
 void DeviceOBDCell::setItem(const GetKVD913KVD913RespData &item)

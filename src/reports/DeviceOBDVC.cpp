@@ -29,7 +29,7 @@ DeviceOBDVC::DeviceOBDVC(QWidget *parent)
 
 void DeviceOBDVC::viewDidLoad()
 {
-    setTitle(Texts::text("obd"));
+    setTitle(Texts::text(QStringLiteral("obd")));
     m_isLoading = true;
     reloadData();
 }
@@ -53,7 +53,7 @@ void DeviceOBDVC::loadOBDInfo()
                 m_dataList = *result.value;
             } else {
                 qCDebug(lcReports) << "failure" << result.call.errorText;
-                Helper::showNotify(false, Texts::text("bad_netword"), this);
+                Helper::showNotify(false, Texts::text(QStringLiteral("bad_netword")), this);
             }
             reloadData();
         });
@@ -75,7 +75,7 @@ void DeviceOBDVC::reloadData()
         return;
     }
     if (!m_dataList || m_dataList->rows.isEmpty()) {
-        auto *empty = new QLabel(Texts::text("no_OBD_data"));
+        auto *empty = new QLabel(Texts::text(QStringLiteral("no_OBD_data")));
         empty->setObjectName(QStringLiteral("noData"));
         empty->setAlignment(Qt::AlignCenter);
         addRow(empty, DeviceOBDCell::kRowHeight);

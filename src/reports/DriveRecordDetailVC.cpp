@@ -85,8 +85,8 @@ QString DriveRecordDetailVC::takeTimeText(const DriverRecord &record)
     const auto hours = static_cast<qint64>(std::trunc(seconds / 3600.0));
     const qint64 minutes = (static_cast<qint64>(std::trunc(seconds)) / 60) % 60;
     if (hours < 1)
-        return Texts::text("take_time").arg(minutes);
-    return Texts::text("take_timeL").arg(hours).arg(minutes);
+        return Texts::text(QStringLiteral("take_time")).arg(minutes);
+    return Texts::text(QStringLiteral("take_timeL")).arg(hours).arg(minutes);
 }
 
 QString DriveRecordDetailVC::mileageText(const DriverRecord &record)
@@ -95,14 +95,14 @@ QString DriveRecordDetailVC::mileageText(const DriverRecord &record)
     const std::optional<qint64> start = leadingInteger(reading(record.startObdInfo, &OBDInfo::v041));
     if (!end || !start)
         return {};
-    return Texts::text("mileageL").arg(*end - *start);
+    return Texts::text(QStringLiteral("mileageL")).arg(*end - *start);
 }
 
 QString DriveRecordDetailVC::oilText(const DriverRecord &record)
 {
     const std::optional<QString> &fuel = reading(record.endObdInfo, &OBDInfo::v045);
     const double litres = (fuel ? ValueKinds::leadingNumber(*fuel) : 0.0) / 1000.0;
-    return Texts::text("oilL").arg(QLocale::c().toString(litres, 'g', 10));
+    return Texts::text(QStringLiteral("oilL")).arg(QLocale::c().toString(litres, 'g', 10));
 }
 
 void DriveRecordDetailVC::viewDidLoad()
@@ -133,7 +133,7 @@ void DriveRecordDetailVC::viewDidLoad()
         form->addRow(caption, value);
     }
     column->addLayout(form);
-    m_moreDetailBtn = new QPushButton(Texts::text("travel_info"), this);
+    m_moreDetailBtn = new QPushButton(Texts::text(QStringLiteral("travel_info")), this);
     m_moreDetailBtn->setObjectName(QStringLiteral("moreDetailBtn"));
     m_moreDetailBtn->setFixedHeight(30);
     m_moreDetailBtn->setFocusPolicy(Qt::NoFocus);

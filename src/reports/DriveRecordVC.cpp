@@ -45,11 +45,11 @@ DriveRecordVC::DriveRecordVC(QWidget *parent)
 
 void DriveRecordVC::viewDidLoad()
 {
-    setTitle(Texts::text("drive_record"));
+    setTitle(Texts::text(QStringLiteral("drive_record")));
     PagedListController::Rules rules;
     rules.pageSize = kPageSize;
     rules.loadMoreHeight = DriveRecordCell::kRowHeight;
-    rules.emptyText = Texts::text("no_drive_record");
+    rules.emptyText = Texts::text(QStringLiteral("no_drive_record"));
     // A failure is told by its alert.
     rules.failureNotice = false;
     m_paging = new PagedListController(this, m_tableView, rules,
@@ -100,7 +100,7 @@ void DriveRecordVC::requestPage(const PagedListController::PageQuery &query)
                 qCDebug(lcReports) << "drive records failed:" << result.call.errorText;
                 m_model->restoreKept();
                 m_paging->pageFailed();
-                AlertBox::present(Texts::text("prompt"), Texts::text("failure"), Texts::text("done"), {}, {}, window());
+                AlertBox::present(Texts::text(QStringLiteral("prompt")), Texts::text(QStringLiteral("failure")), Texts::text(QStringLiteral("done")), {}, {}, window());
                 return;
             }
             QVariantList rows;

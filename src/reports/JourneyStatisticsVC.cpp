@@ -75,13 +75,13 @@ QString JourneyStatisticsVC::serialNumber() const
 
 void JourneyStatisticsVC::viewDidLoad()
 {
-    setTitle(Texts::text("journey_ statistics"));
+    setTitle(Texts::text(QStringLiteral("journey_ statistics")));
     setStyleSheet(QStringLiteral("JourneyStatisticsVC { background: white; }"));
     setAttribute(Qt::WA_StyledBackground, true);
 
     m_segment = new SegmentedControl(this);
     m_segment->setObjectName(QStringLiteral("segment"));
-    m_segment->setItems({Texts::text("mileage"), Texts::text("oil"), Texts::text("synthesis")});
+    m_segment->setItems({Texts::text(QStringLiteral("mileage")), Texts::text(QStringLiteral("oil")), Texts::text(QStringLiteral("synthesis"))});
     m_segment->setGeometry(10, 4, 300, 30);
     m_segment->setSelectedSegmentIndex(0);
     connect(m_segment, &SegmentedControl::valueChanged, this, &JourneyStatisticsVC::segmentValueChange);
@@ -109,7 +109,7 @@ void JourneyStatisticsVC::initWithDatePickerView()
     m_lblStartTime->installEventFilter(this);
     m_lblEndTime->installEventFilter(this);
 
-    m_findButton = new QPushButton(Texts::text("find"), panel);
+    m_findButton = new QPushButton(Texts::text(QStringLiteral("find")), panel);
     m_findButton->setObjectName(QStringLiteral("find"));
     m_findButton->setGeometry(210, 0, 70, 49);
     m_findButton->setFocusPolicy(Qt::NoFocus);
@@ -180,7 +180,7 @@ void JourneyStatisticsVC::loadOBDMilList()
         .read(this, &Tool::readRepOBDMilFromJson, [this](const auto &result) {
             if (!result.ok()) {
                 qCDebug(lcReports) << "journey load failed:" << result.call.errorText;
-                AlertBox::present(Texts::text("prompt"), Texts::text("failure"), Texts::text("done"), {}, {},
+                AlertBox::present(Texts::text(QStringLiteral("prompt")), Texts::text(QStringLiteral("failure")), Texts::text(QStringLiteral("done")), {}, {},
                                   window());
                 return;
             }

@@ -13,9 +13,9 @@ QStringList MobileCartHistoryCell::lines(const MobileCartHistore &record)
                                                          QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral(" +0000")
                                  : QString();
     return {
-        QStringLiteral("%1:%2").arg(Texts::text("phone_create_time"), openTime),
-        QStringLiteral("%1:%2").arg(Texts::text("totalize_arrearage"), ValueKinds::display(record.fArrearage)),
-        QStringLiteral("%1:%2").arg(Texts::text("totalize_balance"), ValueKinds::display(record.fBalance)),
+        QStringLiteral("%1:%2").arg(Texts::text(QStringLiteral("phone_create_time")), openTime),
+        QStringLiteral("%1:%2").arg(Texts::text(QStringLiteral("totalize_arrearage")), ValueKinds::display(record.fArrearage)),
+        QStringLiteral("%1:%2").arg(Texts::text(QStringLiteral("totalize_balance")), ValueKinds::display(record.fBalance)),
     };
 }
 

@@ -50,8 +50,8 @@ PagedListController::Rules pagingRules()
     rules.searchCancel = PagedListController::SearchCancel::RestoresUnfiltered;
     rules.refreshKeepsSearch = true;
     rules.loadMoreHeight = OBDDeviceListVC::kLoadMoreHeight;
-    rules.searchTitle = Texts::text("search_by_device_name");
-    rules.countFormat = Texts::text("get_device_count");
+    rules.searchTitle = Texts::text(QStringLiteral("search_by_device_name"));
+    rules.countFormat = Texts::text(QStringLiteral("get_device_count"));
     return rules;
 }
 
@@ -63,7 +63,7 @@ OBDDeviceListVC::OBDDeviceListVC(QWidget *parent)
     , m_tableView(new QListView(this))
 {
     setObjectName(QStringLiteral("OBDDeviceListVC"));
-    setTabBarItem(TabBarItem{Texts::text("device_list"), 2, Images::image(QStringLiteral("Electric-Vehicle")), {}});
+    setTabBarItem(TabBarItem{Texts::text(QStringLiteral("device_list")), 2, Images::image(QStringLiteral("Electric-Vehicle")), {}});
     m_tableView->setObjectName(QStringLiteral("tableView"));
     m_tableView->setFrameShape(QFrame::NoFrame);
     m_tableView->setUniformItemSizes(false);
@@ -103,9 +103,9 @@ void OBDDeviceListVC::viewDidLoad()
                                         [this] { m_model->clearKeepingAside(); }});
     connect(m_paging, &PagedListController::rowTapped, this, &OBDDeviceListVC::didSelectRow);
     connect(m_paging, &PagedListController::searchAccepted, this,
-            [this](const QString &text) { setTitle(Texts::text("search_format").arg(text)); });
+            [this](const QString &text) { setTitle(Texts::text(QStringLiteral("search_format")).arg(text)); });
     connect(m_paging, &PagedListController::searchCancelled, this, [this] {
-        const QString listTitle = Texts::text("device_list");
+        const QString listTitle = Texts::text(QStringLiteral("device_list"));
         const bool differed = title() != listTitle;
         setTitle(listTitle);
         // A search result shown is already on its way out; otherwise the list loads again as the title changed.
@@ -113,7 +113,7 @@ void OBDDeviceListVC::viewDidLoad()
             m_paging->startOver();
     });
 
-    setTitle(Texts::text("obd_info_list"));
+    setTitle(Texts::text(QStringLiteral("obd_info_list")));
     loadAllDevice();
 
     m_searchItem = new QPushButton(this);
@@ -135,7 +135,7 @@ void OBDDeviceListVC::viewWillAppear(bool animated)
     Screen::viewWillAppear(animated);
     if (TabBarController *tabs = tabBarController()) {
         tabs->navigationItem()->setRightBarButtonItem(nullptr);
-        tabs->navigationItem()->setTitle(Texts::text("device_list"));
+        tabs->navigationItem()->setTitle(Texts::text(QStringLiteral("device_list")));
     }
 }
 

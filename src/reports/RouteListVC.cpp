@@ -21,7 +21,7 @@ RouteListVC::RouteListVC(QWidget *parent)
 
 void RouteListVC::viewDidLoad()
 {
-    setTitle(Texts::text("travel_info"));
+    setTitle(Texts::text(QStringLiteral("travel_info")));
     const QJsonArray entries = Singleton::shared().plistDic().value(QStringLiteral("RouteListFor606")).toArray();
     for (const QJsonValue &entry : entries)
         m_dataList.append(entry.toString());

@@ -207,7 +207,7 @@ void VehicleOBDVC::viewDidAppear(bool animated)
     ++m_visit;
     m_reloadTimer.stop();
     if (!isObdDevice(m_deviceInfo)) {
-        AlertBox::present(Texts::text("prompt"), Texts::text("select_obd_equipment"), Texts::text("done"), {}, {},
+        AlertBox::present(Texts::text(QStringLiteral("prompt")), Texts::text(QStringLiteral("select_obd_equipment")), Texts::text(QStringLiteral("done")), {}, {},
                           window());
         return;
     }
@@ -227,7 +227,7 @@ void VehicleOBDVC::loadOBDInfo2()
 {
     if (!m_hud)
         m_hud = new WaitingOverlay(this);
-    Helper::showHUD(Texts::text("loading"), Texts::text("right_back_pre_page"), this, m_hud);
+    Helper::showHUD(Texts::text(QStringLiteral("loading")), Texts::text(QStringLiteral("right_back_pre_page")), this, m_hud);
     m_hud->hideAfter(std::chrono::milliseconds(kOverlayTimeoutMs));
 
     const int visit = m_visit;
@@ -243,7 +243,7 @@ void VehicleOBDVC::loadOBDInfo2()
                 obdInfoWillAppear();
             } else {
                 qCDebug(lcReports) << "dashboard load failed:" << result.call.errorText;
-                Helper::showNotify(false, Texts::text("bad_netword"), this);
+                Helper::showNotify(false, Texts::text(QStringLiteral("bad_netword")), this);
             }
             if (visit == m_visit && isAppearing())
                 m_reloadTimer.start();

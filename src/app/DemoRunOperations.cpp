@@ -96,11 +96,11 @@ QList<DemoRun::Stage> DemoRun::operationStages()
         {QStringLiteral("menu-008-power-cut.png"), [tap] { tap(DeviceDetailVC::Operation, 3); }, popupShown, 5000},
         {QStringLiteral("menu-008-power-restore.png"), [tap] { tap(DeviceDetailVC::Operation, 4); }, popupShown, 5000},
         menuStage(QStringLiteral("menu-new006.png"), 16),
-        {QStringLiteral("menu-007-locate.png"),
-         [openMenu] { openMenu(2); }, loaded, 20000,
-         [tap, scrollToOperations] {
-             scrollToOperations();
-             tap(DeviceDetailVC::Operation, 5);
+        // The end of the 007 family's rows, with its locate row.
+        {QStringLiteral("menu-007-operations.png"), [openMenu] { openMenu(2); }, loaded, 20000,
+         [menu] {
+             if (DeviceDetailVC *shown = menu())
+                 shown->tableView()->verticalScrollBar()->setValue(shown->tableView()->verticalScrollBar()->maximum());
          }},
     };
 }

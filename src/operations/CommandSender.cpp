@@ -33,10 +33,10 @@ void CommandSender::send(Command command)
     if (command.serialNumber.isEmpty()) {
         // No device to name: the service could only refuse it, so it is not sent.
         qCWarning(lcOperations) << command.operation << "not sent: the record has no serial number";
-        QTimer::singleShot(0, QCoreApplication::instance(), [command = std::move(command)] {
-            if (command.finished)
-                command.finished(false);
-            alert(command.titleKey, command.failureKey);
+        QTimer::singleShot(0, QCoreApplication::instance(), [unsent = std::move(command)] {
+            if (unsent.finished)
+                unsent.finished(false);
+            alert(unsent.titleKey, unsent.failureKey);
         });
         return;
     }
@@ -46,14 +46,14 @@ void CommandSender::send(Command command)
     if (g_deadlineMs > 0)
         request.deadline(g_deadlineMs);
     request.command(QCoreApplication::instance(),
-                    [command = std::move(command)](bool succeeded, const ServiceCall &call) {
-                        if (succeeded && command.writeBack)
-                            command.writeBack();
+                    [sent = std::move(command)](bool succeeded, const ServiceCall &call) {
+                        if (succeeded && sent.writeBack)
+                            sent.writeBack();
                         if (!succeeded)
-                            qCDebug(lcOperations) << command.operation << "failed:" << call.errorText;
-                        if (command.finished)
-                            command.finished(succeeded);
-                        alert(command.titleKey, succeeded ? command.successKey : command.failureKey);
+                            qCDebug(lcOperations) << sent.operation << "failed:" << call.errorText;
+                        if (sent.finished)
+                            sent.finished(succeeded);
+                        alert(sent.titleKey, succeeded ? sent.successKey : sent.failureKey);
                     });
 }
 

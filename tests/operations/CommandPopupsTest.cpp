@@ -4,6 +4,7 @@
 #include "CommandPopups.h"
 #include "ElectricPopup.h"
 #include "KVD606RadarVC.h"
+#include "KeyboardLift.h"
 #include "NetworkActivity.h"
 #include "SendSoundCommandVC.h"
 #include "TestRegistry.h"
@@ -140,6 +141,38 @@ private Q_SLOTS:
         QVERIFY(!ModalPopup::shared()->isShowing());
         QTest::qWait(50);
         QVERIFY(m_session->sim().requests().isEmpty());
+    }
+
+    void keyboardLift_data()
+    {
+        QTest::addColumn<int>("fieldTop");
+        QTest::addColumn<int>("popupHeight");
+        QTest::addColumn<int>("lift");
+        QTest::newRow("field near the bottom of a tall popup") << 300 << 400 << 148;
+        QTest::newRow("field high up") << 20 << 300 << -32;
+        QTest::newRow("just under one") << 152 << 400 << 0;
+    }
+
+    void keyboardLift()
+    {
+        QFETCH(int, fieldTop);
+        QFETCH(int, popupHeight);
+        QFETCH(int, lift);
+        QCOMPARE(KeyboardLift::lift(fieldTop, popupHeight), lift);
+    }
+
+    // Without an on-screen keyboard (a desktop) editing leaves the popup where it is; return ends editing.
+    void noLiftWithoutOnScreenKeyboard()
+    {
+        auto *popup = static_cast<ElectricPopup *>(show(PopupKind::CloseElectric, record(kDeliveryVan, 3)));
+        const QRect before = popup->geometry();
+        popup->activateWindow();
+        popup->psdText()->setFocus();
+        QTRY_VERIFY(popup->psdText()->hasFocus());
+        QCOMPARE(popup->geometry(), before);
+        QTest::keyClick(popup->psdText(), Qt::Key_Return);
+        QVERIFY(!popup->psdText()->hasFocus());
+        QCOMPARE(popup->geometry(), before);
     }
 
     void radarStaysOpenAndSendsEachTap()

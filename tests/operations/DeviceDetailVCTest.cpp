@@ -5,6 +5,7 @@
 #include "DeviceBasicInfoVC.h"
 #include "DeviceLocationInfoVC.h"
 #include "GroupedTableView.h"
+#include "NavigationItem.h"
 #include "NotificationCenter.h"
 #include "ScreenTable.h"
 #include "ServiceRequest.h"
@@ -115,6 +116,29 @@ private Q_SLOTS:
         QCOMPARE(rowTexts(table, 1), configTexts(QStringLiteral("publicOperate")));
         QCOMPARE(rowTexts(table, 2), configTexts(QStringLiteral("operateFor606")));
         QCOMPARE(DeviceFamilies::typeId(f.menu->deviceDetail()->deviceTypeID), 13);
+    }
+
+    // The picker is the device list in its picking mode, with the menu as its delegate.
+    void picksThroughTheDeviceList()
+    {
+        ScreenFactory::registerScreen(ScreenName::kDeviceListVC, [](const QVariantMap &args) { return new FakeScreen(args); });
+        MenuFixture f;
+        f.openLoaded(kFamilyCar, 2);
+        auto *button = qobject_cast<QPushButton *>(f.menu->navigationItem()->rightBarButtonItem());
+        QVERIFY(button);
+        button->click();
+        auto *picker = qobject_cast<FakeScreen *>(f.nav->topViewController());
+        QVERIFY(picker);
+        QCOMPARE(picker->args.value(ScreenArg::kSelectType).toInt(), 4);
+        QObject *delegate = picker->args.value(ScreenArg::kDeviceDelegate).value<QObject *>();
+        QCOMPARE(delegate, f.menu);
+        QVERIFY(DeviceListVCDelegate::sendChooseDevice(delegate, listRow(kTaxi, 18)));
+        QVERIFY(!f.menu->deviceDetail());
+        f.nav->popViewControllerAnimated(false);
+        QCOMPARE(f.menu->title(), kTaxi);
+        QTRY_VERIFY(f.menu->deviceDetail());
+        QCOMPARE(ValueKinds::display(f.menu->deviceDetail()->serialNumber), kTaxi);
+        QCOMPARE(f.menu->operateList(), configTexts(QStringLiteral("operateFor202")));
     }
 
     void rowsOfEachFamily_data()
@@ -347,6 +371,7 @@ private Q_SLOTS:
         QTest::newRow("html") << SimFault::html();
         QTest::newRow("cut short") << SimFault::status(200, R"({"d":{"SerialNumber")");
         QTest::newRow("dropped") << SimFault::drop();
+        QTest::newRow("endless") << SimFault::endless();
     }
 
     void failedReloadKeepsTheRecord()

@@ -3,6 +3,7 @@
 #include "AccountOperations.h"
 #include "AlarmOperations.h"
 #include "BannerOperations.h"
+#include "CommandOperations.h"
 #include "DeviceOperations.h"
 #include "MessageOperations.h"
 #include "ObdOperations.h"
@@ -52,6 +53,7 @@ ServiceSimulator::ServiceSimulator(QObject *parent)
     AccountOperations::install(*this);
     AlarmOperations::install(*this);
     BannerOperations::install(*this);
+    CommandOperations::install(*this);
     DeviceOperations::install(*this);
     MessageOperations::install(*this);
     ObdOperations::install(*this);
@@ -218,11 +220,14 @@ SimAnswer ServiceSimulator::answerOperation(const RecordedRequest &request) cons
     }
 
     const auto &[handler, isPublic] = operation.value();
-    const Call call{request, sessionAccount(request), {}};
+    const Call call{request, sessionAccount(request), {}, {}};
     if (!isPublic && call.loginName.isEmpty())
         return SimAnswer::json(500, QJsonObject{{QStringLiteral("Message"), QStringLiteral("Authentication failed.")}});
 
-    SimAnswer answer = SimAnswer::envelope(handler(call));
+    const QJsonValue d = handler(call);
+    if (!call.malformed.isEmpty())
+        return SimAnswer::json(500, QJsonObject{{QStringLiteral("Message"), call.malformed}});
+    SimAnswer answer = SimAnswer::envelope(d);
     for (const QByteArray &cookie : call.setCookies)
         answer.headers.append({QByteArrayLiteral("Set-Cookie"), cookie});
     return answer;

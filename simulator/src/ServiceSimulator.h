@@ -35,6 +35,9 @@ public:
         QJsonObject body() const { return request.json.toObject(); }
         // Set-Cookie fields sent with the answer.
         mutable QList<QByteArray> setCookies;
+        // Set by a handler whose body lacks a member or has one of the wrong kind: the answer is then
+        // status 500 with this text as its "Message", as the service answers a call it cannot bind.
+        mutable QString malformed;
     };
     // A handler returns the value of "d"; Undefined means no "d" member at all.
     using Handler = std::function<QJsonValue(const Call &)>;

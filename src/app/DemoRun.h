@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DeviceListRecords.h"
+
 #include <QElapsedTimer>
 #include <QObject>
 #include <QStringList>
@@ -47,6 +49,8 @@ private:
     void poll();
     QList<Stage> trackingStages();
     QList<Stage> reportStages();
+    // The device menu of three families, the information screens and the command popups.
+    QList<Stage> operationStages();
     void runTrackingStage();
     bool windowSettled() const;
     void shoot(const QString &name);
@@ -60,6 +64,7 @@ private:
     Step m_step = Step::LoginScreen;
     int m_tab = 0;
     QList<Stage> m_stages;
+    QList<MobileDeviceAndLocation> m_menuDevices;   // the demo account's devices, for the menus
     int m_stage = -1;
     bool m_stageStarted = false;
     bool m_stagePrepared = false;

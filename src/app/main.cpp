@@ -6,6 +6,7 @@
 #include "DeviceScreens.h"
 #include "FirstPaintReport.h"
 #include "ReportScreens.h"
+#include "OperationsScreens.h"
 #include "RootWindow.h"
 #include "Screen.h"
 #include "SettingsStore.h"
@@ -28,6 +29,7 @@ void registerScreens()
     registerDeviceScreens();
     registerAccountAndSettingsScreens();
     registerReportScreens();
+    registerOperationsScreens();
 }
 
 // Secret changes reach a keychain in the background; the last ones get a moment to land once the window is

@@ -2,12 +2,14 @@
 
 #include "TableRowView.h"
 
+#include <QLabel>
 #include <QVBoxLayout>
 
 namespace {
 
 const QColor kGround(239, 239, 244);
 const QColor kSeparator(200, 199, 204);
+const QColor kHeaderText(109, 109, 114);
 
 } // namespace
 
@@ -29,9 +31,25 @@ GroupedTableView::GroupedTableView(QWidget *parent)
     setWidget(m_content);
 }
 
-int GroupedTableView::addSection()
+int GroupedTableView::addSection(const QString &headerTitle)
 {
-    auto *box = new QWidget(m_content);
+    auto *frame = new QWidget(m_content);
+    auto *frameLayout = new QVBoxLayout(frame);
+    frameLayout->setContentsMargins(0, 0, 0, 0);
+    frameLayout->setSpacing(0);
+    if (!headerTitle.isEmpty()) {
+        auto *header = new QLabel(headerTitle, frame);
+        header->setObjectName(QStringLiteral("sectionHeader"));
+        header->setTextFormat(Qt::PlainText);
+        header->setFixedHeight(kHeaderHeight);
+        header->setContentsMargins(15, 0, 15, 4);
+        header->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+        QPalette grey = header->palette();
+        grey.setColor(QPalette::WindowText, kHeaderText);
+        header->setPalette(grey);
+        frameLayout->addWidget(header);
+    }
+    auto *box = new QWidget(frame);
     // The box shows through the one-pixel gaps between rows as separators.
     box->setAutoFillBackground(true);
     QPalette lines = box->palette();
@@ -40,8 +58,9 @@ int GroupedTableView::addSection()
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 1, 0, 1);
     layout->setSpacing(1);
-    m_layout->insertWidget(m_layout->count() - 1, box);
-    m_sections.append({box, layout, {}});
+    frameLayout->addWidget(box);
+    m_layout->insertWidget(m_layout->count() - 1, frame);
+    m_sections.append({frame, box, layout, headerTitle, {}});
     return int(m_sections.size()) - 1;
 }
 
@@ -59,8 +78,13 @@ void GroupedTableView::addRow(int section, TableRowView *row)
 void GroupedTableView::clear()
 {
     for (const Section &section : std::as_const(m_sections))
-        delete section.box;
+        delete section.frame;
     m_sections.clear();
+}
+
+QString GroupedTableView::headerTitle(int section) const
+{
+    return section >= 0 && section < m_sections.size() ? m_sections.at(section).headerTitle : QString();
 }
 
 int GroupedTableView::numberOfRows(int section) const

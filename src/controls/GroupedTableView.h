@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QString>
 #include <QScrollArea>
 
 class QVBoxLayout;
@@ -16,8 +17,11 @@ public:
 
     explicit GroupedTableView(QWidget *parent = nullptr);
 
-    // The index of the new section.
-    int addSection();
+    static constexpr int kHeaderHeight = 30;
+
+    // The index of the new section; a non-empty title shows above it in a header of kHeaderHeight.
+    int addSection(const QString &headerTitle = {});
+    QString headerTitle(int section) const;
     // The row becomes the table's; a tap on it reports rowSelected.
     void addRow(int section, TableRowView *row);
     void clear();
@@ -32,8 +36,10 @@ Q_SIGNALS:
 private:
     struct Section
     {
+        QWidget *frame;   // the header and the box
         QWidget *box;
         QVBoxLayout *layout;
+        QString headerTitle;
         QList<TableRowView *> rows;
     };
 

@@ -1,0 +1,106 @@
+// The demo run's pictures of the device menu, its information screens and its command popups.
+
+#include "DemoRun.h"
+
+#include "AppDelegate.h"
+#include "CommandPopup.h"
+#include "DeviceDetailVC.h"
+#include "DeviceListQuery.h"
+#include "DeviceListReaders.h"
+#include "GroupedTableView.h"
+#include "ModalPopup.h"
+#include "NavViewController.h"
+#include "RootWindow.h"
+#include "ScreenFactory.h"
+#include "ScreenTable.h"
+#include "ServiceRequest.h"
+#include "TableRowView.h"
+#include "ValueKinds.h"
+
+#include <QScrollBar>
+
+QList<DemoRun::Stage> DemoRun::operationStages()
+{
+    RootWindow *window = m_delegate.window();
+    const auto navigation = [window] { return qobject_cast<NavViewController *>(window->topLayer()); };
+    const auto menu = [navigation]() -> DeviceDetailVC * {
+        NavViewController *nav = navigation();
+        return nav ? qobject_cast<DeviceDetailVC *>(nav->topViewController()) : nullptr;
+    };
+    const auto loaded = [menu] {
+        const DeviceDetailVC *shown = menu();
+        return shown && !shown->isLoading() && shown->deviceDetail();
+    };
+    // The menu of the demo device of typeId, pushed over the main interface.
+    const auto openMenu = [this, navigation](int typeId) {
+        ModalPopup::shared()->hideAnimated(false);
+        NavViewController *nav = navigation();
+        if (!nav)
+            return;
+        nav->popToRootViewControllerAnimated(false);
+        for (const MobileDeviceAndLocation &row : std::as_const(m_menuDevices)) {
+            if (ValueKinds::integer(row.deviceTypeID) != typeId)
+                continue;
+            if (Screen *screen = ScreenFactory::create(
+                    ScreenName::kDeviceDetailVC, {{ScreenArg::kStyle, 1}, {ScreenArg::kDeviceInfo, QVariant::fromValue(row)}}))
+                nav->pushViewController(screen, false);
+            return;
+        }
+    };
+    const auto scrollToOperations = [menu] {
+        if (DeviceDetailVC *shown = menu()) {
+            if (TableRowView *first = shown->tableView()->row(DeviceDetailVC::Operation, 0))
+                shown->tableView()->ensureWidgetVisible(first, 0, shown->tableView()->height() - 2 * DeviceDetailVC::kRowHeight);
+        }
+    };
+    const auto tap = [menu](int section, int row) {
+        ModalPopup::shared()->hideAnimated(false);
+        if (DeviceDetailVC *shown = menu()) {
+            if (TableRowView *cell = shown->tableView()->row(section, row))
+                cell->tap();
+        }
+    };
+    const auto popupShown = [] { return ModalPopup::shared()->isShowing(); };
+    const auto pop = [navigation] {
+        if (NavViewController *nav = navigation())
+            nav->popViewControllerAnimated(false);
+    };
+    const auto menuStage = [openMenu, loaded, scrollToOperations](const QString &picture, int typeId) {
+        return Stage{picture, [openMenu, typeId] { openMenu(typeId); }, loaded, 20000, scrollToOperations};
+    };
+
+    return {
+        {QStringLiteral("menu-007.png"),
+         [this, openMenu] {
+             ServiceRequest::operation(DeviceListQuery::operation(false),
+                                       DeviceListQuery::parameters(1, 50, QJsonValue::Null, QJsonValue::Null))
+                 .read(this, &Tool::readDeviceListFromJson,
+                       [this, openMenu](const ServiceRequest::Result<EasyUIDataGrid<MobileDeviceAndLocation>> &result) {
+                           if (result.ok())
+                               m_menuDevices = result.value->rows;
+                           openMenu(2);
+                       });
+         },
+         loaded, 20000},
+        menuStage(QStringLiteral("menu-606.png"), 13),
+        {QStringLiteral("info-basic.png"), [tap] { tap(DeviceDetailVC::Information, 3); }, [] { return true; }, 5000},
+        // Back on the menu, which loads its record again before a row can be tapped.
+        {QStringLiteral("info-location.png"), pop, loaded, 20000, [tap] { tap(DeviceDetailVC::Information, 4); }},
+        {QStringLiteral("menu-606-radar.png"), pop, loaded, 20000,
+         [tap, scrollToOperations] {
+             scrollToOperations();
+             tap(DeviceDetailVC::Operation, 5);
+         }},
+        {QStringLiteral("menu-606-sound.png"), [tap] { tap(DeviceDetailVC::Operation, 7); }, popupShown, 5000},
+        menuStage(QStringLiteral("menu-008.png"), 3),
+        {QStringLiteral("menu-008-power-cut.png"), [tap] { tap(DeviceDetailVC::Operation, 3); }, popupShown, 5000},
+        {QStringLiteral("menu-008-power-restore.png"), [tap] { tap(DeviceDetailVC::Operation, 4); }, popupShown, 5000},
+        menuStage(QStringLiteral("menu-new006.png"), 16),
+        // The end of the 007 family's rows, with its locate row.
+        {QStringLiteral("menu-007-operations.png"), [openMenu] { openMenu(2); }, loaded, 20000,
+         [menu] {
+             if (DeviceDetailVC *shown = menu())
+                 shown->tableView()->verticalScrollBar()->setValue(shown->tableView()->verticalScrollBar()->maximum());
+         }},
+    };
+}

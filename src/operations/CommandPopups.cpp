@@ -1,0 +1,41 @@
+#include "CommandPopups.h"
+
+#include "CommandPopup.h"
+#include "CloseElectricVC.h"
+#include "OpenElectricVC.h"
+#include "KVD606RadarVC.h"
+#include "SendSoundCommandVC.h"
+
+namespace CommandPopups {
+
+CommandPopup *create(PopupKind kind, std::shared_ptr<Device> record)
+{
+    CommandPopup *popup = nullptr;
+    switch (kind) {
+    case PopupKind::CloseElectric:
+        popup = new CloseElectricVC;
+        break;
+    case PopupKind::OpenElectric:
+        popup = new OpenElectricVC;
+        break;
+    case PopupKind::KVD606Radar:
+        popup = new KVD606RadarVC;
+        break;
+    case PopupKind::SendSoundCommand:
+        popup = new SendSoundCommandVC;
+        break;
+    case PopupKind::LikeNumber:
+    case PopupKind::CenterNumber:
+    case PopupKind::ListenNumber:
+    case PopupKind::OverSpeedAlarm:
+    case PopupKind::VibrationSensitivity:
+    case PopupKind::MovementAlarm:
+    case PopupKind::TimeReceiveSetting:
+        break;
+    }
+    if (popup)
+        popup->setDeviceDetail(std::move(record));
+    return popup;
+}
+
+} // namespace CommandPopups

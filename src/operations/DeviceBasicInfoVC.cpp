@@ -1,0 +1,6 @@
+#include "DeviceBasicInfoVC.h"
+
+DeviceBasicInfoVC::DeviceBasicInfoVC(QWidget *parent)
+    : DeviceInfoVC(QStringLiteral("device_info"), parent)
+{
+}

@@ -1,0 +1,6 @@
+#include "DeviceLocationInfoVC.h"
+
+DeviceLocationInfoVC::DeviceLocationInfoVC(QWidget *parent)
+    : DeviceInfoVC(QStringLiteral("gps_info"), parent)
+{
+}

@@ -1,0 +1,3 @@
+#include "OperationsLogging.h"
+
+Q_LOGGING_CATEGORY(lcOperations, "vg.operations", QtWarningMsg)

@@ -1,0 +1,5 @@
+#pragma once
+
+// Registers the device menu ("DeviceDetailVC", arguments "style": int, always grouped, and "deviceInfo": a
+// MobileDeviceAndLocation, absent for the stored current device) with the screen factory.
+void registerOperationsScreens();

@@ -4,6 +4,7 @@
 #include "AlarmOperations.h"
 #include "BannerOperations.h"
 #include "DeviceOperations.h"
+#include "MapSearchRoutes.h"
 #include "MessageOperations.h"
 #include "ObdOperations.h"
 #include "PushOperations.h"
@@ -53,6 +54,7 @@ ServiceSimulator::ServiceSimulator(QObject *parent)
     AlarmOperations::install(*this);
     BannerOperations::install(*this);
     DeviceOperations::install(*this);
+    MapSearchRoutes::install(*this);
     MessageOperations::install(*this);
     ObdOperations::install(*this);
     PushOperations::install(*this);

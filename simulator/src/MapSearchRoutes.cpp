@@ -72,7 +72,9 @@ SimAnswer search(const QUrlQuery &query)
     const QList<DemoPlace> &all = places();
     for (qsizetype i = 0; i < all.size() && found.size() < limit; ++i) {
         const DemoPlace &place = all.at(i);
-        if (words.isEmpty() || !displayName(place).contains(words, Qt::CaseInsensitive))
+        // The city is in every address: only the name and the street are searched.
+        if (words.isEmpty()
+            || !(place.name.contains(words, Qt::CaseInsensitive) || place.street.contains(words, Qt::CaseInsensitive)))
             continue;
         if (box && !box->contains(QPointF(place.lng, place.lat)))
             continue;

@@ -27,7 +27,10 @@
 #include "Texts.h"
 #include "ValueKinds.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QPainter>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -418,7 +421,16 @@ void DemoRun::shoot(const QString &name)
     if (m_options.screenshotDir.isEmpty())
         return;
     const QString path = QDir(m_options.screenshotDir).filePath(name);
-    if (!m_delegate.window()->grab().save(path)) {
+    RootWindow *window = m_delegate.window();
+    QPixmap picture = window->grab();
+    // Alerts are windows of their own: drawn in where they stand over the window.
+    QPainter painter(&picture);
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (top != window && top->isVisible() && qobject_cast<QDialog *>(top))
+            painter.drawPixmap(top->geometry().topLeft() - window->geometry().topLeft(), top->grab());
+    }
+    painter.end();
+    if (!picture.save(path)) {
         std::fprintf(stderr, "vehicleguard: could not save %s\n", qPrintable(path));
         return;
     }

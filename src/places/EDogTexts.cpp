@@ -5,10 +5,12 @@
 
 namespace {
 
-// The formats take one floating-point value, written as "%f" writes it.
-QString withNumber(const char *key, double value)
+// Positions with the six decimals of "%f"; a limit as the whole number it nearly always is (60, not
+// 60.000000). The C locale's digits either way.
+QString withNumber(const char *key, double value, bool position)
 {
-    return Texts::text(QLatin1String(key)).arg(QString::asprintf("%f", value));
+    const QString number = position ? QString::asprintf("%f", value) : QString::number(value, 'g', 6);
+    return Texts::text(QLatin1String(key)).arg(number);
 }
 
 } // namespace
@@ -22,17 +24,17 @@ QString typeName(const EDogData &point)
 
 QString latitude(const EDogData &point)
 {
-    return withNumber("latitude", point.lat);
+    return withNumber("latitude", point.lat, true);
 }
 
 QString longitude(const EDogData &point)
 {
-    return withNumber("longitude", point.lng);
+    return withNumber("longitude", point.lng, true);
 }
 
 QString speedLimit(const EDogData &point)
 {
-    return withNumber("speed_limit", point.speed);
+    return withNumber("speed_limit", point.speed, false);
 }
 
 QString serialNumber(const EDogData &point)

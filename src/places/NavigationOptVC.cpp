@@ -92,6 +92,8 @@ void NavigationOptVC::viewDidLoad()
     m_resultTV->setObjectName(QStringLiteral("resultTV"));
     m_resultTV->setGeometry(0, kListTop, 320, std::max(0, height() - kListTop));
     m_resultTV->setWordWrap(true);
+    m_resultTV->setFrameShape(QFrame::NoFrame);
+    m_resultTV->setStyleSheet(QStringLiteral("QListWidget::item { padding: 6px 8px; border-bottom: 1px solid #e0e0e0; }"));
     m_resultTV->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(m_resultTV, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { didSelectRow(m_resultTV->row(item)); });
     connect(m_resultTV->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {

@@ -9,6 +9,7 @@
 #include "PlacesLogging.h"
 #include "PulsingAnnotationView.h"
 #include "RouteDrawing.h"
+#include "Texts.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -33,6 +34,7 @@ NavigationVC::~NavigationVC()
 
 void NavigationVC::viewDidLoad()
 {
+    setTitle(Texts::text(QStringLiteral("navigation")));
     m_mapView = new MapView(this);
     m_mapView->setObjectName(QStringLiteral("mapView"));
     m_mapView->setGeometry(rect());
@@ -45,7 +47,8 @@ void NavigationVC::viewDidLoad()
     m_scrollView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scrollView->setWidgetResizable(false);
-    m_scrollView->setStyleSheet(QStringLiteral("QScrollArea { background: rgba(46, 46, 46, 178); }"));
+    // The map shows through: only the strip's content paints, in translucent grey.
+    m_scrollView->setAttribute(Qt::WA_TranslucentBackground);
     m_scrollView->viewport()->setAutoFillBackground(false);
     m_scrollView->hide();
     m_stepList.clear();
@@ -109,7 +112,10 @@ void NavigationVC::setDisplayScrollView()
     // Built anew from the whole list, so no label is laid twice.
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("stepStripContent"));
-    content->setAttribute(Qt::WA_TranslucentBackground);
+    content->setAutoFillBackground(true);
+    QPalette grey = content->palette();
+    grey.setColor(QPalette::Window, QColor(46, 46, 46, 178));
+    content->setPalette(grey);
     content->resize(int(m_stepList.size()) * kStepWidth, kStripHeight);
     QFont font = content->font();
     font.setPixelSize(20);

@@ -72,7 +72,11 @@ void SpeedLimitViewController::viewDidLoad()
         auto *label = new QLabel(limits.at(i), button);
         label->setGeometry(0, 1, 70, 70);
         label->setAlignment(Qt::AlignCenter);
-        label->setFont(font);
+        // Three digits in 30 px would spill over the sign's ring.
+        QFont sized = font;
+        if (limits.at(i).size() > 2)
+            sized.setPixelSize(24);
+        label->setFont(sized);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         connect(button, &QPushButton::clicked, this, [this, i] { interClik(i); });
     }

@@ -92,7 +92,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!host.screen().isLoadingThree());
         const QList<EDogView *> cards = host.screen().threeEDogView();
         QCOMPARE(cards.at(2)->nameLabel()->text(), QStringLiteral("Camera 3"));
-        QCOMPARE(cards.at(0)->speedLabel()->text(), Texts::text(QStringLiteral("speed_limit")).arg(QStringLiteral("60.000000")));
+        QCOMPARE(cards.at(0)->speedLabel()->text(), Texts::text(QStringLiteral("speed_limit")).arg(QStringLiteral("60")));
         QCOMPARE(cards.at(0)->geometry(), QRect(15, 220, 290, 50));
         QVERIFY(host.screen().addEdogView()->isVisible());
         QVERIFY(!host.screen().savatableView()->isVisible());

@@ -116,7 +116,7 @@ void SpeedLimitViewController::alertViewClickedButtonAtIndex(int index)
 
 void SpeedLimitViewController::soapRequest()
 {
-    const QJsonObject data{
+    const QJsonObject report{
         {QStringLiteral("_id"), m_guid},
         {QStringLiteral("CreteTime"), Tool::stringFromDate(QDateTime::currentDateTime()).value_or(QString())},
         {QStringLiteral("Name"), m_deviceInfo ? m_deviceInfo->Serialnumber : QJsonValue(QJsonValue::Null)},
@@ -131,7 +131,7 @@ void SpeedLimitViewController::soapRequest()
     // over whatever screen is on top then.
     QPointer<NavigationController> navigation = navigationController();
     QObject *context = navigation ? static_cast<QObject *>(navigation) : QCoreApplication::instance();
-    ServiceRequest::operation(QStringLiteral("SaveEDOGData1"), QJsonObject{{QStringLiteral("Data"), data}})
+    ServiceRequest::operation(QStringLiteral("SaveEDOGData1"), QJsonObject{{QStringLiteral("Data"), report}})
         .session(ServiceRequest::Session::Stored)
         .showsActivity()
         .command(context, [navigation](bool succeeded, const ServiceCall &call) {

@@ -5,6 +5,7 @@
 #include "BannerOperations.h"
 #include "CommandOperations.h"
 #include "DeviceOperations.h"
+#include "MapSearchRoutes.h"
 #include "MessageOperations.h"
 #include "ObdOperations.h"
 #include "PushOperations.h"
@@ -55,6 +56,7 @@ ServiceSimulator::ServiceSimulator(QObject *parent)
     BannerOperations::install(*this);
     CommandOperations::install(*this);
     DeviceOperations::install(*this);
+    MapSearchRoutes::install(*this);
     MessageOperations::install(*this);
     ObdOperations::install(*this);
     PushOperations::install(*this);

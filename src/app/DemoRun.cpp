@@ -1,6 +1,8 @@
 #include "DemoRun.h"
 
 #include "AppDelegate.h"
+#include "CloudDogTV.h"
+#include "CloudDogVC.h"
 #include "DBManager.h"
 #include "DeviceListQuery.h"
 #include "DeviceListReaders.h"
@@ -9,17 +11,28 @@
 #include "MapCircle.h"
 #include "MapView.h"
 #include "MovingAnnotation.h"
+#include "NavigationOptVC.h"
+#include "NavigationVC.h"
+#include "NearSearchVC.h"
 #include "NavViewController.h"
 #include "OnlineTrackVC.h"
+#include "PlaceSearchClient.h"
 #include "RootWindow.h"
 #include "ScreenFactory.h"
+#include "SegmentedControl.h"
 #include "ServiceRequest.h"
 #include "Singleton.h"
+#include "SpeedLimitViewController.h"
 #include "TabBarController.h"
+#include "Texts.h"
 #include "ValueKinds.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QPainter>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
@@ -115,7 +128,8 @@ bool DemoRun::windowSettled() const
 
 void DemoRun::poll()
 {
-    if (m_sinceStart.elapsed() > kGiveUpMs) {
+    // The tour's stages have time limits of their own.
+    if (m_step != Step::Tracking && m_sinceStart.elapsed() > kGiveUpMs) {
         std::fprintf(stderr, "vehicleguard: the demo run did not reach the main interface in time\n");
         finish(1);
         return;
@@ -149,7 +163,7 @@ void DemoRun::poll()
         shoot(QString::fromLatin1(kTabPictures[m_tab]));
         if (++m_tab >= tabs->viewControllers().size() || m_tab >= int(std::size(kTabPictures))) {
             m_step = Step::Tracking;
-            m_stages = trackingStages() + operationStages() + reportStages();
+            m_stages = trackingStages() + placesStages() + operationStages() + reportStages();
             m_stage = 0;
             m_stageStarted = false;
             m_sinceStep.start();
@@ -250,6 +264,128 @@ QList<DemoRun::Stage> DemoRun::trackingStages()
     };
 }
 
+QList<DemoRun::Stage> DemoRun::placesStages()
+{
+    RootWindow *window = m_delegate.window();
+    const auto push = [window](Screen *screen) {
+        NavViewController *navigation = navigationOf(window);
+        if (!navigation) {
+            delete screen;
+            return;
+        }
+        navigation->popToRootViewControllerAnimated(false);
+        navigation->pushViewController(screen, false);
+    };
+    const auto topAs = [window]<typename S>(S *) -> S * {
+        NavViewController *navigation = navigationOf(window);
+        return navigation ? qobject_cast<S *>(navigation->topViewController()) : nullptr;
+    };
+    const auto nearby = [topAs] { return topAs(static_cast<NearSearchVC *>(nullptr)); };
+    const auto form = [topAs] { return topAs(static_cast<NavigationOptVC *>(nullptr)); };
+    const auto route = [topAs] { return topAs(static_cast<NavigationVC *>(nullptr)); };
+    const auto track = [topAs] { return topAs(static_cast<OnlineTrackVC *>(nullptr)); };
+    const auto cameras = [topAs] { return topAs(static_cast<CloudDogTV *>(nullptr)); };
+    const auto phoneMap = [](MapView *map) {
+        // Wide enough for the 2 km of the search around the phone.
+        map->setRegion(CoordinateRegion::make(map->userLocationCoordinate(), 0.03, 0.03), false);
+    };
+    return {
+        // Hotels around the phone, pinned.
+        {QStringLiteral("nearby.png"), [push] { push(new NearSearchVC); },
+         [nearby] { const NearSearchVC *screen = nearby(); return screen && !screen->isFirst(); }, 20000,
+         [nearby, phoneMap] {
+             if (NearSearchVC *screen = nearby()) {
+                 phoneMap(screen->mapView());
+                 screen->nearSearchBar()->setText(QStringLiteral("hotel"));
+                 screen->searchBarSearchButtonClicked();
+             }
+         }},
+        // A destination typed into the form, and the places found for it.
+        {QStringLiteral("route-form.png"), [push] { push(new NavigationOptVC); },
+         [form] { const NavigationOptVC *screen = form(); return screen && !screen->currentCity().isEmpty(); }, 20000,
+         [form] {
+             if (NavigationOptVC *screen = form()) {
+                 screen->textFieldDidBeginEditing(screen->destinationText());
+                 screen->destinationText()->setText(QStringLiteral("Harbour"));
+                 screen->textFieldTextChange();
+             }
+         }},
+        // The first place chosen: the driving route from the phone to it.
+        {QStringLiteral("route.png"),
+         [form] {
+             if (NavigationOptVC *screen = form())
+                 screen->didSelectRow(0);
+         },
+         [route] { return route() != nullptr; }, 20000},
+        // The tracking screen's route from the phone to the current device, with its first instruction.
+        {QStringLiteral("tracking-route.png"),
+         [push] {
+             auto *screen = new OnlineTrackVC;
+             screen->setCurrentModel(0);
+             push(screen);
+         },
+         [track] {
+             const OnlineTrackVC *screen = track();
+             return screen && screen->deviceInfo() && screen->mapView()->locationService()
+                 && screen->mapView()->locationService()->location();
+         },
+         20000,
+         [track] {
+             if (OnlineTrackVC *screen = track())
+                 screen->doDirect();
+         }},
+        // The picker with a detector chosen and the newest points as cards.
+        {QStringLiteral("speed-cameras.png"),
+         [push] {
+             auto *screen = new CloudDogTV;
+             screen->setIsCloudDog(true);
+             push(screen);
+         },
+         [cameras] {
+             CloudDogTV *screen = cameras();
+             if (screen && screen->deviceDataList().isEmpty() && !screen->isLoadingDevices())
+                 screen->doDeviceList();
+             return screen && !screen->deviceDataList().isEmpty() && !screen->threeEDogView().isEmpty();
+         },
+         20000,
+         [cameras] {
+             if (CloudDogTV *screen = cameras())
+                 screen->selectDeviceRow(0);
+         }},
+        {QStringLiteral("speed-camera-list.png"),
+         [cameras] {
+             if (CloudDogTV *screen = cameras()) {
+                 screen->segment()->setSelectedSegmentIndex(1);
+                 screen->segmentChangeValue(1);
+             }
+         },
+         [cameras] { const CloudDogTV *screen = cameras(); return screen && screen->paging()->rowsHeld() > 0; }, 20000},
+        {QStringLiteral("speed-camera-map.png"),
+         [cameras] {
+             if (CloudDogTV *screen = cameras())
+                 screen->didSelectPoint(0);
+         },
+         [] { return true; }, 5000},
+        // The limits of a report, with the confirmation of 60 km/h.
+        {QStringLiteral("speed-limit.png"),
+         [push] {
+             auto *report = new CloudDogVC;
+             push(report);
+             report->loadViewIfNeeded();
+             report->imageViewTouch(0);
+         },
+         [topAs] {
+             const SpeedLimitViewController *screen = topAs(static_cast<SpeedLimitViewController *>(nullptr));
+             return screen && screen->hasPosition();
+         },
+         20000,
+         [topAs] {
+             if (SpeedLimitViewController *screen = topAs(static_cast<SpeedLimitViewController *>(nullptr)))
+                 screen->interClik(4);
+         }},
+    };
+}
+
 void DemoRun::runTrackingStage()
 {
     if (m_stage >= m_stages.size()) {
@@ -285,7 +421,16 @@ void DemoRun::shoot(const QString &name)
     if (m_options.screenshotDir.isEmpty())
         return;
     const QString path = QDir(m_options.screenshotDir).filePath(name);
-    if (!m_delegate.window()->grab().save(path)) {
+    RootWindow *window = m_delegate.window();
+    QPixmap picture = window->grab();
+    // Alerts are windows of their own: drawn in where they stand over the window.
+    QPainter painter(&picture);
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (top != window && top->isVisible() && qobject_cast<QDialog *>(top))
+            painter.drawPixmap(top->geometry().topLeft() - window->geometry().topLeft(), top->grab());
+    }
+    painter.end();
+    if (!picture.save(path)) {
         std::fprintf(stderr, "vehicleguard: could not save %s\n", qPrintable(path));
         return;
     }

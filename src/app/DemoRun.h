@@ -13,7 +13,8 @@ class AppDelegate;
 
 // A run aid, off unless asked for (--demo-login, --screenshots): fills the login form and taps login,
 // and saves pictures of the window once the login screen and then each tab of the main interface show;
-// then it visits the tracking screens (live, tracking line, replay panel and replay, geofence screen).
+// then it visits the tracking screens (live, tracking line, replay panel and replay, geofence screen), the
+// places (nearby search, route form and route, the route to the device) and the speed-camera screens.
 class DemoRun : public QObject
 {
     Q_OBJECT
@@ -51,6 +52,7 @@ private:
     QList<Stage> reportStages();
     // The device menu of three families, the information screens and the command popups.
     QList<Stage> operationStages();
+    QList<Stage> placesStages();
     void runTrackingStage();
     bool windowSettled() const;
     void shoot(const QString &name);

@@ -7,6 +7,7 @@
 #include "FirstPaintReport.h"
 #include "ReportScreens.h"
 #include "OperationsScreens.h"
+#include "PlacesScreens.h"
 #include "RootWindow.h"
 #include "Screen.h"
 #include "SettingsStore.h"
@@ -30,6 +31,7 @@ void registerScreens()
     registerAccountAndSettingsScreens();
     registerReportScreens();
     registerOperationsScreens();
+    registerPlacesScreens();
 }
 
 // Secret changes reach a keychain in the background; the last ones get a moment to land once the window is

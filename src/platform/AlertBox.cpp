@@ -55,6 +55,13 @@ AlertBox::AlertBox(const QString &title, const QString &message, const QString &
         m_buttons << button;
     }
     layout->addLayout(buttons);
+    // A wrapped text needs the height of its lines at the box's width; laid out alone it gets one line's
+    // height and a long message is cut.
+    const int textWidth = kWidth - layout->contentsMargins().left() - layout->contentsMargins().right();
+    for (QLabel *label : {m_title, m_message}) {
+        if (label->wordWrap())
+            label->setMinimumHeight(label->heightForWidth(textWidth));
+    }
 }
 
 AlertBox *AlertBox::present(const QString &title, const QString &message, const QString &cancelButton,

@@ -128,7 +128,8 @@ void OnlineTrackVC::viewDidLoad()
     center.addObserver(kToBackground, this, [this](const Notification &) { didToBackground(); });
 
     m_isNavigation = false;
-    // The first instruction of a route to the device; filled by the route display.
+    constructNavigation();
+    // The first instruction of a route to the device.
     m_navigationLabel = new QLabel(m_mapView);
     m_navigationLabel->setObjectName(QStringLiteral("navigationLabel"));
     m_navigationLabel->setTextFormat(Qt::PlainText);
@@ -188,6 +189,7 @@ void OnlineTrackVC::constructSumView()
     connect(m_sumView, &TrackingSummaryPanel::disarmPressed, this, &OnlineTrackVC::doChefang);
     connect(m_sumView, &TrackingSummaryPanel::mapTypePressed, this, &OnlineTrackVC::changeToSatellite);
     connect(m_sumView, &TrackingSummaryPanel::backgroundTapped, this, &OnlineTrackVC::hiddenSumView);
+    connect(m_sumView, &TrackingSummaryPanel::navigationPressed, this, &OnlineTrackVC::doDirect);
 
     m_showButton = new QPushButton(this);
     m_showButton->setObjectName(QStringLiteral("showButton"));
@@ -280,7 +282,7 @@ void OnlineTrackVC::viewWillAppear(bool animated)
         tabBarController()->navigationItem()->setTitle(Texts::text(QStringLiteral("online_monitoring")));
     }
     if (m_isNavigation) {
-        m_isNavigation = false;
+        endNavigation();
         m_mapView->removeOverlaysIf([](const MapOverlay &overlay) { return overlay.kind() != MapOverlay::Kind::Circle; },
                                     true);
         m_mapView->removeAnnotationsIf([](const MapAnnotation &annotation) {
@@ -455,7 +457,7 @@ void OnlineTrackVC::trackTypeChanged()
         if (m_trackView && index == 1)
             m_trackView->show();
     }
-    m_isNavigation = false;
+    endNavigation();
     m_mapView->removeAllOverlays();
     m_mapView->removeAnnotationsIf([](const MapAnnotation &annotation) {
         return !qobject_cast<const MovingAnnotation *>(&annotation);

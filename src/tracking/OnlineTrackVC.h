@@ -5,6 +5,7 @@
 #include "DeviceRecords.h"
 #include "MapPath.h"
 #include "MapViewDelegate.h"
+#include "PlaceRecords.h"
 #include "Popover.h"
 #include "RouteView.h"
 #include "Screen.h"
@@ -19,7 +20,9 @@
 #include <memory>
 #include <optional>
 
+class Annotation;
 class DatePickerView;
+class PlaceSearchClient;
 class DeviceCalloutAnnotation;
 class MapView;
 class MovingAnnotation;
@@ -40,7 +43,8 @@ struct Notification;
 //
 // The operations are spread over four sources by topic: this one (layout, modes, lifecycle, zoom, panel),
 // OnlineTrackVCLive.cpp (poll, marker, line, callout), OnlineTrackVCReplay.cpp (time panel, trace,
-// replay bar and steps) and OnlineTrackVCGeofence.cpp (fence load, arm, disarm).
+// replay bar and steps), OnlineTrackVCGeofence.cpp (fence load, arm, disarm) and OnlineTrackVCRoute.cpp
+// (the driving route from the phone to the device).
 class OnlineTrackVC : public Screen, public MapViewDelegate
 {
     Q_OBJECT
@@ -57,6 +61,9 @@ public:
     static constexpr int kBiggerTag = 1;
     static constexpr int kSmallerTag = 0;
     static constexpr int kSpeedScale = 100;             // slider value per unit of speed
+    static constexpr int kNavigationRepeatMs = 120000;
+    static constexpr int kNavigationLabelMs = 5000;
+    static constexpr double kNavigationSpan = 0.01;
 
     // The current device's entry of the session's track store.
     static std::shared_ptr<MapPath> path();
@@ -112,6 +119,12 @@ public:
     ReplayProgressStrip *progressBGView() const { return m_progressBGView; }
     QLabel *navigationLabel() const { return m_navigationLabel; }
 
+    // The route to the device.
+    PlaceSearchClient *search() const { return m_search; }
+    const QStringList &stepList() const { return m_stepList; }
+    const QTimer &navigationRepeat() const { return m_navigationRepeat; }
+    const QList<std::shared_ptr<Annotation>> &stepMarkers() const { return m_stepMarkers; }
+
     // Tests drive the replay's start and steps themselves: the timers keep their state but never fire.
     void setStepsDrivenByCaller(bool driven);
 
@@ -155,6 +168,13 @@ public Q_SLOTS:
     void updateReplayRouteView();
     // The answer of the trace request, as its bytes; public so a long trace can be measured without a server.
     void applyTraceAnswer(const TraceAnswer &answer);
+
+    // Route from the phone to the device.
+    void doDirect();
+    void mapSearchNavigation();
+    void hiddenNavigationLabel();
+    void setMapRegionWithCoordinate(const QGeoCoordinate &coordinate);
+    void applyNavigationRoute(const PlaceSearchRequest &request, const Route &route);
 
     // Geofence.
     void loadGeofence();
@@ -202,6 +222,11 @@ private:
     void showReplayBanner();
     void setPlayIcon(bool playing);
 
+    // Route (OnlineTrackVCRoute.cpp).
+    void constructNavigation();
+    // Routing off: no repeat, and the step markers of the last answer go.
+    void endNavigation();
+
     // Geofence (OnlineTrackVCGeofence.cpp).
     void addFenceCircle(double latitude, double longitude, double radius);
 
@@ -229,6 +254,11 @@ private:
     QTimer m_pollTimer;
     QTimer m_replayStart;
     QTimer m_popoverDismiss;
+    QTimer m_navigationRepeat;
+    QTimer m_navigationLabelHide;
+    PlaceSearchClient *m_search = nullptr;
+    QStringList m_stepList;
+    QList<std::shared_ptr<Annotation>> m_stepMarkers;
 
     // Views.
     MapView *m_mapView = nullptr;

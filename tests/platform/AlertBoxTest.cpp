@@ -89,6 +89,23 @@ private Q_SLOTS:
         for (const QLabel *label : labels)
             QCOMPARE(label->textFormat(), Qt::PlainText);
     }
+
+    // A message of several lines is shown whole, not cut to the height of one line.
+    void aLongMessageGetsAllItsLines()
+    {
+        const QString message = QStringLiteral("Report a camera with a limit of 60 km/h at longitude 114.051425, "
+                                               "latitude 22.539500 on 2026-12-14 at 14:13?");
+        AlertBox box(QStringLiteral("Prompt"), message, QStringLiteral("Done"), {QStringLiteral("Cancel")});
+        box.show();
+        QLabel *shown = nullptr;
+        for (QLabel *label : box.findChildren<QLabel *>()) {
+            if (label->text() == message)
+                shown = label;
+        }
+        QVERIFY(shown);
+        QVERIFY(shown->height() >= shown->heightForWidth(shown->width()));
+        QVERIFY(shown->heightForWidth(shown->width()) > 2 * shown->fontMetrics().height());
+    }
 };
 
 VG_TEST(AlertBoxTest)

@@ -1,0 +1,3 @@
+#include "PlacesLogging.h"
+
+Q_LOGGING_CATEGORY(lcPlaces, "vg.places", QtWarningMsg)

@@ -1,0 +1,260 @@
+#include "TrackingFixture.h"
+
+#include "Annotation.h"
+#include "FakeLocationSource.h"
+#include "LocationService.h"
+#include "MapCircle.h"
+#include "MapPolyline.h"
+#include "MapSearchRoutes.h"
+#include "PlaceSearchClient.h"
+#include "SegmentedControl.h"
+#include "TestRegistry.h"
+#include "Texts.h"
+#include "TrackingSummaryPanel.h"
+#include "ValueKinds.h"
+
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace TrackingTest;
+
+namespace {
+
+const QGeoCoordinate kPhone{22.5431, 114.0579};
+
+// The tracking fixture with the route service on the simulator and the phone's fix from a fake source.
+class RouteFixture : public TrackingFixture
+{
+public:
+    explicit RouteFixture(bool hasFix = true)
+    {
+        RuntimeConfig runtime = AppConfig::runtime();
+        runtime.routeUrl = session.sim().root().toString() + QStringLiteral("route");
+        runtime.placeSearchUrl = session.sim().root().toString() + QStringLiteral("mapsearch/");
+        AppConfig::setRuntime(runtime);
+        LocationService::setSourceFactory([hasFix](QObject *parent) {
+            auto *source = new FakeLocationSource(parent);
+            if (hasFix) {
+                QTimer::singleShot(0, source, [source] {
+                    source->setPosition(QGeoPositionInfo(kPhone, QDateTime::currentDateTimeUtc()));
+                });
+            }
+            return source;
+        });
+    }
+    ~RouteFixture() { LocationService::setSourceFactory({}); }
+
+    QList<RecordedRequest> routeRequests() const
+    {
+        QList<RecordedRequest> found;
+        for (const RecordedRequest &request : const_cast<RouteFixture *>(this)->session.sim().requests()) {
+            if (request.path.contains(QLatin1String("/route")))
+                found.append(request);
+        }
+        return found;
+    }
+
+    // Launches, waits for the device's row and the phone's fix.
+    void ready()
+    {
+        launchAndWaitForRow();
+        QTRY_VERIFY(track->mapView()->locationService() && track->mapView()->locationService()->location());
+    }
+
+    int stepMarkersOnMap() const
+    {
+        int count = 0;
+        for (const auto &annotation : track->mapView()->annotations())
+            count += qobject_cast<Annotation *>(annotation.get()) != nullptr;
+        return count;
+    }
+};
+
+RoutePath pathOf(int count, const QString &prefix)
+{
+    RoutePath path;
+    for (int i = 0; i < count; ++i) {
+        const double lat = 22.54 + i * 0.001;
+        path.steps.append({prefix + QString::number(i + 1),
+                           QStringLiteral("114.05,%1;114.05,%2").arg(lat, 0, 'f', 4).arg(lat + 0.001, 0, 'f', 4)});
+    }
+    return path;
+}
+
+} // namespace
+
+// The driving route from the phone to the followed device.
+class RouteToDeviceTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void aDoublePressSendsOneRequestToTheDevicesDisplayPosition()
+    {
+        RouteFixture fixture;
+        fixture.ready();
+        OnlineTrackVC &track = *fixture.track;
+        QSignalSpy answered(track.search(), &PlaceSearchClient::routeAnswered);
+        track.sumView()->navigationButton()->click();
+        track.sumView()->navigationButton()->click();
+        QVERIFY(answered.wait());
+        QCOMPARE(fixture.routeRequests().size(), 1);
+        QVERIFY(track.isNavigation());
+        QVERIFY(track.navigationRepeat().isActive());
+        QCOMPARE(track.navigationRepeat().interval(), OnlineTrackVC::kNavigationRepeatMs);
+        const QUrlQuery query(fixture.routeRequests().constFirst().query);
+        const QStringList points = query.allQueryItemValues(QStringLiteral("point"));
+        QCOMPARE(points.constFirst(), QStringLiteral("22.5431000,114.0579000"));
+        const double lat = ValueKinds::real(track.deviceInfo()->OffsetLat);
+        const double lng = ValueKinds::real(track.deviceInfo()->OffsetLng);
+        QCOMPARE(points.at(1), QString::number(lat, 'f', 7) + QLatin1Char(',') + QString::number(lng, 'f', 7));
+        QCOMPARE(query.queryItemValue(QStringLiteral("profile")), QStringLiteral("car"));
+        // The map went to the phone; the simulator's two paths of five steps are on it, the newest line only.
+        QVERIFY(std::abs(track.mapView()->region().center.latitude() - kPhone.latitude()) < 1e-6);
+        QCOMPARE(fixture.stepMarkersOnMap(), 10);
+        QCOMPARE(lineCount(*track.mapView()), 1);
+        QVERIFY(track.navigationLabel()->isVisible());
+        QCOMPARE(track.navigationLabel()->text(), QStringLiteral("Head along Market Street"));
+    }
+
+    void severalPathsLeaveTheCirclesAndTheNewestLine()
+    {
+        RouteFixture fixture;
+        fixture.ready();
+        OnlineTrackVC &track = *fixture.track;
+        QSignalSpy answered(track.search(), &PlaceSearchClient::routeAnswered);
+        track.doDirect();
+        QVERIFY(answered.wait());
+        MapView &map = *track.mapView();
+        const qsizetype fences = circles(map).size();
+        map.addOverlay(MapCircle::circleWithCenterCoordinate(kPhone, 300));
+        map.addOverlay(MapPolyline::polylineWithCoordinates({kPhone, QGeoCoordinate(22.55, 114.06)}));
+        track.applyNavigationRoute(PlaceSearchRequest{}, Route{kPhone, kPhone, {pathOf(3, QStringLiteral("a")), pathOf(4, QStringLiteral("b"))}});
+        // The earlier answer's markers went; the new ones of both paths stay.
+        QCOMPARE(fixture.stepMarkersOnMap(), 7);
+        QCOMPARE(circles(map).size(), fences + 1);
+        QCOMPARE(lineCount(map), 1);
+        const auto line = std::static_pointer_cast<MapPolyline>(map.overlays().constLast());
+        QCOMPARE(line->pointCount(), std::size_t(5));   // path b: 4 steps sharing their ends
+        QCOMPARE(track.stepList(), (QStringList{QStringLiteral("b1"), QStringLiteral("b2"), QStringLiteral("b3"), QStringLiteral("b4")}));
+        QCOMPARE(track.navigationLabel()->text(), QStringLiteral("b1"));
+        // A marker stands on its step's first point, latitude second.
+        RoutePath odd;
+        odd.steps = {{QStringLiteral("odd"), QStringLiteral("10.5,20.25")}};
+        track.applyNavigationRoute(PlaceSearchRequest{}, Route{kPhone, kPhone, {odd}});
+        QCOMPARE(fixture.stepMarkersOnMap(), 1);
+        QCOMPARE(track.stepMarkers().constFirst()->coordinate(), QGeoCoordinate(20.25, 10.5));
+    }
+
+    void aPathWithoutInstructionsShowsNoLabel()
+    {
+        RouteFixture fixture;
+        fixture.ready();
+        OnlineTrackVC &track = *fixture.track;
+        track.doDirect();
+        RoutePath bare;
+        bare.steps = {{QString(), QStringLiteral("114.05,22.54;114.05,22.545")}, {QString(), QStringLiteral("nothing")}};
+        track.applyNavigationRoute(PlaceSearchRequest{}, Route{kPhone, kPhone, {RoutePath{}, bare}});
+        QVERIFY(!track.navigationLabel()->isVisible());
+        QCOMPARE(fixture.stepMarkersOnMap(), 1);
+        QCOMPARE(lineCount(*track.mapView()), 1);
+    }
+
+    void aRepeatReplacesTheMarkers()
+    {
+        RouteFixture fixture;
+        fixture.ready();
+        OnlineTrackVC &track = *fixture.track;
+        QSignalSpy answered(track.search(), &PlaceSearchClient::routeAnswered);
+        track.doDirect();
+        QVERIFY(answered.wait());
+        const int first = fixture.stepMarkersOnMap();
+        QVERIFY(first > 0);
+        track.mapSearchNavigation();   // what the 120 s repeat runs
+        QVERIFY(answered.wait());
+        QCOMPARE(fixture.routeRequests().size(), 2);
+        QCOMPARE(fixture.stepMarkersOnMap(), first);
+        QCOMPARE(lineCount(*track.mapView()), 1);
+    }
+
+    void aModeSwitchEndsRoutingAndALateAnswerDrawsNothing()
+    {
+        RouteFixture fixture;
+        fixture.ready();
+        OnlineTrackVC &track = *fixture.track;
+        fixture.session.sim().scriptFault(QStringLiteral("route"), SimFault::delay(200), 1);
+        track.doDirect();
+        QTRY_COMPARE(fixture.routeRequests().size(), 1);
+        track.segment()->setSelectedSegmentIndex(1);
+        track.trackTypeChanged();
+        QVERIFY(!track.isNavigation());
+        QVERIFY(!track.navigationRepeat().isActive());
+        QTRY_VERIFY(!track.search()->isInFlight(PlaceSearchRequest::Kind::Route));
+        QTest::qWait(20);
+        QCOMPARE(fixture.stepMarkersOnMap(), 0);
+        // The button works again.
+        track.doDirect();
+        QVERIFY(track.isNavigation());
+        QTRY_COMPARE(fixture.routeRequests().size(), 2);
+    }
+
+    void aReappearanceEndsRouting()
+    {
+        RouteFixture fixture;
+        fixture.ready();
+        OnlineTrackVC &track = *fixture.track;
+        QSignalSpy answered(track.search(), &PlaceSearchClient::routeAnswered);
+        track.doDirect();
+        QVERIFY(answered.wait());
+        fixture.coverScreen();
+        QVERIFY(track.navigationRepeat().isActive());   // routing goes on while hidden
+        fixture.uncoverScreen();
+        QVERIFY(!track.isNavigation());
+        QVERIFY(!track.navigationRepeat().isActive());
+        QCOMPARE(fixture.stepMarkersOnMap(), 0);
+    }
+
+    void aClosedScreenTakesItsRepeatAndAnswerAlong()
+    {
+        RouteFixture fixture;
+        fixture.ready();
+        fixture.session.sim().scriptFault(QStringLiteral("route"), SimFault::delay(100), 1);
+        fixture.track->doDirect();
+        QTRY_COMPARE(fixture.routeRequests().size(), 1);
+        delete fixture.track;
+        QTest::qWait(200);
+        QCOMPARE(fixture.routeRequests().size(), 1);
+    }
+
+    void withoutAFixNothingIsSentAndTheButtonWorksAgain()
+    {
+        RouteFixture fixture(false);
+        fixture.launchAndWaitForRow();
+        OnlineTrackVC &track = *fixture.track;
+        track.doDirect();
+        QTRY_COMPARE(alertMessages(), QStringList{Texts::text(QStringLiteral("position_failed"))});
+        QVERIFY(!track.isNavigation());
+        QVERIFY(!track.navigationRepeat().isActive());
+        QTest::qWait(20);
+        QCOMPARE(fixture.routeRequests().size(), 0);
+    }
+
+    void withoutADeviceRowNothingIsSentAndThePollStarts()
+    {
+        RouteFixture fixture;
+        fixture.session.sim().scriptFault(QStringLiteral("GetDeviceList"), SimFault::status(500));
+        fixture.launch();
+        OnlineTrackVC &track = *fixture.track;
+        QTRY_VERIFY(track.mapView()->locationService() && track.mapView()->locationService()->location());
+        QTRY_VERIFY(DeviceScreensSession::idle());
+        const qsizetype polls = fixture.requests(QStringLiteral("GetDeviceList")).size();
+        track.doDirect();
+        QTRY_COMPARE(fixture.requests(QStringLiteral("GetDeviceList")).size(), polls + 1);
+        QVERIFY(!track.isNavigation());
+        QCOMPARE(fixture.routeRequests().size(), 0);
+    }
+};
+
+VG_TEST(RouteToDeviceTest)
+#include "RouteToDeviceTest.moc"

@@ -5,6 +5,7 @@
 #include "DemoRun.h"
 #include "DeviceScreens.h"
 #include "FirstPaintReport.h"
+#include "MessageScreens.h"
 #include "RootWindow.h"
 #include "Screen.h"
 #include "SettingsStore.h"
@@ -26,6 +27,7 @@ void registerScreens()
     registerTrackingScreens();
     registerDeviceScreens();
     registerAccountAndSettingsScreens();
+    registerMessageScreens();
 }
 
 // Secret changes reach a keychain in the background; the last ones get a moment to land once the window is

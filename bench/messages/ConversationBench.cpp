@@ -63,20 +63,35 @@ void BM_OpenConversationOf10000In1000000(benchmark::State &state)
     Conversation conversation(kPeer);
     QImage target(conversation.screen->tableView()->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     const bool readOnly = state.range(0) == 1;
+    const bool layOutOnly = state.range(0) == 2;
+    const QList<UserMessageQuery> read = DBManager::selectUserMessageQueryByUserName(kUser, kPeer);
+    QList<UserMessageQuery> held;
     for (auto _ : state) {
-        if (readOnly) {
-            const QList<UserMessageQuery> messages = DBManager::selectUserMessageQueryByUserName(kUser, kPeer);
+        if (layOutOnly) {
+            state.PauseTiming();
+            QList<UserMessageQuery> copy = read;
+            copy.detach();
+            state.ResumeTiming();
+            ConversationModel &model = *conversation.screen->model();
+            model.setMessages(std::move(copy), 3 * 568.0);
+            conversation.screen->tableView()->scrollToBottom();
+            QPainter painter(&target);
+            conversation.screen->tableView()->viewport()->render(&painter);
+        } else if (readOnly) {
+            // Held until the next read, as the list holds the conversation it shows.
+            QList<UserMessageQuery> messages = DBManager::selectUserMessageQueryByUserName(kUser, kPeer);
             benchmark::DoNotOptimize(messages.constData());
+            held = std::move(messages);
         } else {
             conversation.openAndPaint(target);
         }
     }
     if (conversation.screen->model()->messageCount() != 10'000 && !readOnly)
         state.SkipWithError("wrong conversation size");
-    state.SetLabel(readOnly ? "store read alone" : "read, lay out, first paint");
+    state.SetLabel(readOnly ? "store read alone" : layOutOnly ? "lay out and first paint alone" : "read, lay out, first paint");
     DBManager::setDatabaseFile(QString());
 }
-BENCHMARK(BM_OpenConversationOf10000In1000000)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_OpenConversationOf10000In1000000)->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // 200 "ReceiveRemoteNotification" posted in one turn of the event loop (a fetch of 200 messages): the open
 // conversation reads the store once.

@@ -11,7 +11,8 @@ class AppDelegate;
 
 // A run aid, off unless asked for (--demo-login, --screenshots): fills the login form and taps login,
 // and saves pictures of the window once the login screen and then each tab of the main interface show;
-// then it visits the tracking screens (live, tracking line, replay panel and replay, geofence screen).
+// then it visits the tracking screens (live, tracking line, replay panel and replay, geofence screen) and the
+// message screens (a conversation, an alarm's detail).
 class DemoRun : public QObject
 {
     Q_OBJECT
@@ -46,6 +47,8 @@ private:
 
     void poll();
     QList<Stage> trackingStages();
+    // A conversation with text, picture and voice bubbles, and an alarm's detail.
+    QList<Stage> messageStages();
     void runTrackingStage();
     bool windowSettled() const;
     void shoot(const QString &name);

@@ -115,7 +115,7 @@ void PagedListController::pageFailed()
 {
     m_loading = false;
     m_failed = true;
-    Helper::showNotify(false, Texts::text("bad_netword"), m_screen);
+    Helper::showNotify(false, Texts::text(QStringLiteral("bad_netword")), m_screen);
     updateLoadMoreRow();
     m_pull->endRefresh();
 }
@@ -201,11 +201,12 @@ LoadingCell *PagedListController::loadMoreCell() const
 void PagedListController::updateLoadMoreRow()
 {
     const LoadMoreState state = loadMoreState();
-    LoadingCell *cell = Helper::getLoadMoreCell(m_list, Texts::text("LoadingText"), state == LoadMoreState::Loading,
-                                                state == LoadMoreState::Complete, Qt::gray, m_rules.loadMoreHeight);
+    LoadingCell *cell =
+        Helper::getLoadMoreCell(m_list, Texts::text(QStringLiteral("LoadingText")), state == LoadMoreState::Loading,
+                                state == LoadMoreState::Complete, Qt::gray, m_rules.loadMoreHeight);
     if (state == LoadMoreState::Failed) {
         QLabel *label = cell->lbl();
-        label->setText(Texts::text("LoadFailedTapToRetry"));
+        label->setText(Texts::text(QStringLiteral("LoadFailedTapToRetry")));
         label->adjustSize();
         QRect centred = label->geometry();
         centred.moveCenter(cell->rect().center());

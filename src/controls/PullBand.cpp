@@ -52,7 +52,7 @@ QRect PullBand::arrowRect() const
 {
     const QSize size = m_arrow.size();
     // Whole pixels, so the arrow is never drawn blurred between two.
-    const int x = static_cast<int>(std::floor((width() - size.width()) / 2.0f));
+    const int x = static_cast<int>(std::floor((width() - size.width()) / 2.0));
     const int y = m_aboveList ? height() - size.height() - kArrowMargin : kArrowMargin;
     return {QPoint(x, y), size};
 }

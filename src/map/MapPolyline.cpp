@@ -188,7 +188,7 @@ void MapPolyline::addCoarserLevels(std::vector<MapPoint> previous, double tolera
     while (previous.size() > kSmallestLevel && tolerance < MapProjection::worldSize) {
         std::vector<MapPoint> coarser;
         PolylineSimplifier::simplify(previous.data(), previous.size(), tolerance, coarser, &pointX, &pointY);
-        if (coarser.size() <= keptSize * kWorthKeeping) {
+        if (double(coarser.size()) <= double(keptSize) * kWorthKeeping) {
             keptSize = coarser.size();
             m_levels.push_back(makeLevel(tolerance, coarser));
             ++m_revision;

@@ -189,8 +189,9 @@ void TileLayer::drawGrid(QPainter &painter, const MapCamera &camera, int z, cons
     const auto lines = [&](bool vertical) {
         const double from = vertical ? visible.left() : visible.top();
         const double to = vertical ? visible.right() : visible.bottom();
-        for (qint64 i = qint64(std::floor(std::max(0.0, from) / span)); i * span <= std::min(to, MapProjection::worldSize); ++i) {
-            const double at = i * span;
+        const double end = std::min(to, MapProjection::worldSize);
+        for (qint64 i = qint64(std::floor(std::max(0.0, from) / span)); double(i) * span <= end; ++i) {
+            const double at = double(i) * span;
             const QPointF p = camera.toView(vertical ? MapProjection::MapPoint{at, 0} : MapProjection::MapPoint{0, at});
             painter.setPen(QPen(i % 4 == 0 ? colours.major : colours.minor, 1));
             if (vertical)

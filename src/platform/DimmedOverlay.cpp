@@ -120,7 +120,7 @@ void DimmedOverlay::finishFade()
 void DimmedOverlay::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor::fromRgbF(0, 0, 0, kBackdropAlpha * m_level));
+    painter.fillRect(rect(), QColor::fromRgbF(0, 0, 0, float(kBackdropAlpha * m_level)));
     // A light frame around content that brings no background of its own.
     if (QWidget *content = m_content.widget()) {
         painter.setRenderHint(QPainter::Antialiasing);

@@ -41,22 +41,22 @@ void KeychainSecretStore::read(const QString &key, ReadDone done)
 {
     auto *job = new QKeychain::ReadPasswordJob(m_service, this);
     job->setKey(key);
-    run(job, [key, done = std::move(done)](QKeychain::Job &job, bool timedOut) {
+    run(job, [key, done = std::move(done)](QKeychain::Job &finished, bool timedOut) {
         if (timedOut) {
             qCWarning(lcSecrets) << "the keychain did not answer a read of" << key;
             done({SecretStore::Status::Failed, {}});
             return;
         }
-        switch (job.error()) {
+        switch (finished.error()) {
         case QKeychain::NoError:
-            done({SecretStore::Status::Found, static_cast<QKeychain::ReadPasswordJob &>(job).textData()});
+            done({SecretStore::Status::Found, static_cast<QKeychain::ReadPasswordJob &>(finished).textData()});
             return;
         case QKeychain::EntryNotFound:
             done({SecretStore::Status::Absent, {}});
             return;
         default:
             qCInfo(lcSecrets).noquote()
-                << QStringLiteral("the keychain refused a read of %1: %2").arg(key, job.errorString());
+                << QStringLiteral("the keychain refused a read of %1: %2").arg(key, finished.errorString());
             done({SecretStore::Status::Failed, {}});
         }
     });
@@ -76,17 +76,17 @@ void KeychainSecretStore::write(const QString &key, const std::optional<QString>
         job = deleteJob;
     }
     const bool removing = !value;
-    run(job, [key, removing, done = std::move(done)](QKeychain::Job &job, bool timedOut) {
+    run(job, [key, removing, done = std::move(done)](QKeychain::Job &finished, bool timedOut) {
         if (timedOut) {
             qCWarning(lcSecrets) << "the keychain did not answer a change of" << key;
             done(false);
             return;
         }
-        const QKeychain::Error error = job.error();
+        const QKeychain::Error error = finished.error();
         const bool ok = error == QKeychain::NoError || (removing && error == QKeychain::EntryNotFound);
         if (!ok)
             qCInfo(lcSecrets).noquote()
-                << QStringLiteral("the keychain refused a change of %1: %2").arg(key, job.errorString());
+                << QStringLiteral("the keychain refused a change of %1: %2").arg(key, finished.errorString());
         done(ok);
     });
 }

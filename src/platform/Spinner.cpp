@@ -51,7 +51,7 @@ void Spinner::paintEvent(QPaintEvent *)
     for (int i = 0; i < kBars; ++i) {
         QColor color = m_color;
         // The bar at the current step is the darkest; those behind it fade out.
-        color.setAlphaF(1.0 - ((i - m_step + kBars) % kBars) / qreal(kBars) * 0.85);
+        color.setAlphaF(float(1.0 - ((i - m_step + kBars) % kBars) / qreal(kBars) * 0.85));
         painter.save();
         painter.rotate(360.0 * i / kBars - 90.0);
         painter.setPen(Qt::NoPen);

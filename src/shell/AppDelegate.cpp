@@ -15,6 +15,7 @@
 #include "PushService.h"
 #include "Reachability.h"
 #include "RootWindow.h"
+#include "Screen.h"
 #include "ServiceRequest.h"
 #include "SettingsKeys.h"
 #include "SettingsStore.h"
@@ -112,7 +113,15 @@ void AppDelegate::setWindow(RootWindow *window)
 void AppDelegate::applicationDidBecomeActive(QCoreApplication *)
 {
     scheduleNetworkCheck();
-    Singleton::shared().relogin();
+    // After a logout no one is logged in again behind the login screen.
+    if (isLoggedIn())
+        Singleton::shared().relogin();
+}
+
+bool AppDelegate::isLoggedIn() const
+{
+    const Screen *root = m_window ? m_window->rootViewController() : nullptr;
+    return root && root->presentedViewController();
 }
 
 void AppDelegate::initAnalytics()
@@ -174,6 +183,10 @@ void AppDelegate::applicationDidFailToRegisterForRemoteNotificationsWithError(QC
 void AppDelegate::applicationDidReceiveRemoteNotification(QCoreApplication *, const QVariantMap &userInfo)
 {
     qCDebug(lcShell) << "remote notification" << userInfo;
+    if (!isLoggedIn()) {
+        qCDebug(lcShell) << "no user logged in: messages are not fetched";
+        return;
+    }
     loadQueryMessage();
 }
 

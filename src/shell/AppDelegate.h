@@ -44,6 +44,8 @@ public:
     void loadQueryMessage();
 
     RootWindow *window() const { return m_window.get(); }
+    // The main interface stands over the login screen: a user is logged in.
+    bool isLoggedIn() const;
     void setWindow(RootWindow *window);
 
     // The platform's description of token bytes: "<" groups of 8 hex digits separated by blanks ">".

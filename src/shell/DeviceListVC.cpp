@@ -34,8 +34,8 @@ PagedListController::Rules pagingRules()
     rules.searchCancel = PagedListController::SearchCancel::RestoresUnfiltered;
     rules.refreshKeepsSearch = false;
     rules.loadMoreHeight = 91;
-    rules.searchTitle = Texts::text("search_by_device_name");
-    rules.countFormat = Texts::text("get_device_count");
+    rules.searchTitle = Texts::text(QStringLiteral("search_by_device_name"));
+    rules.countFormat = Texts::text(QStringLiteral("get_device_count"));
     return rules;
 }
 
@@ -47,7 +47,8 @@ DeviceListVC::DeviceListVC(QWidget *parent)
     , m_model(new DeviceListModel(this))
     , m_rowDelegate(new DeviceListRowDelegate(this))
 {
-    setTabBarItem(TabBarItem{Texts::text("device_list"), 2, Images::image(QStringLiteral("Electric-Vehicle")), {}});
+    setTabBarItem(
+        TabBarItem{Texts::text(QStringLiteral("device_list")), 2, Images::image(QStringLiteral("Electric-Vehicle")), {}});
 
     m_tableView->setObjectName(QStringLiteral("tableView"));
     m_tableView->setFrameShape(QFrame::NoFrame);
@@ -69,14 +70,14 @@ DeviceListVC::DeviceListVC(QWidget *parent)
     connect(m_paging, &PagedListController::rowTapped, this, &DeviceListVC::didSelectRow);
     connect(m_paging, &PagedListController::refreshStarted, this, [this] {
         if (m_isSIMBalance)
-            setTitle(Texts::text("tel_expenses_list"));
+            setTitle(Texts::text(QStringLiteral("tel_expenses_list")));
         if (m_isDeviceDetail)
-            setTitle(Texts::text("device_list"));
+            setTitle(Texts::text(QStringLiteral("device_list")));
     });
     connect(m_paging, &PagedListController::searchAccepted, this,
-            [this](const QString &text) { setTitle(Texts::text("search_format").arg(text)); });
+            [this](const QString &text) { setTitle(Texts::text(QStringLiteral("search_format")).arg(text)); });
     connect(m_paging, &PagedListController::searchCancelled, this,
-            [this] { setTitle(Texts::text("device_list")); });
+            [this] { setTitle(Texts::text(QStringLiteral("device_list"))); });
 }
 
 DeviceListVC::~DeviceListVC() = default;
@@ -104,7 +105,7 @@ void DeviceListVC::viewDidLoad()
 
 QString DeviceListVC::plainTitle() const
 {
-    return m_selectType == OpenSimHistory ? Texts::text("tel_expenses_list") : Texts::text("device_list");
+    return Texts::text(m_selectType == OpenSimHistory ? QStringLiteral("tel_expenses_list") : QStringLiteral("device_list"));
 }
 
 void DeviceListVC::viewWillAppear(bool animated)
@@ -117,7 +118,7 @@ void DeviceListVC::viewWillAppear(bool animated)
         setTitle(plainTitle());
     if (TabBarController *tabs = tabBarController()) {
         tabs->navigationItem()->setRightBarButtonItem(m_searchItem);
-        tabs->navigationItem()->setTitle(Texts::text("device_list"));
+        tabs->navigationItem()->setTitle(Texts::text(QStringLiteral("device_list")));
     }
 }
 

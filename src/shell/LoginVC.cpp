@@ -16,6 +16,7 @@
 #include "ServiceRequest.h"
 #include "SessionCookie.h"
 #include "SettingsKeys.h"
+#include "SettingsStore.h"
 #include "ShellLogging.h"
 #include "Singleton.h"
 #include "Texts.h"
@@ -179,6 +180,9 @@ void LoginVC::initControls()
     m_checkRememberPWD->setChecked(checkedBySetting(SettingsKeys::kRememberPWD));
     m_txtName->setText(settingOrEmpty(SettingsKeys::kLoginName));
     m_txtPassword->setText(settingOrEmpty(SettingsKeys::kPassword2));
+    // A session that ended without a logout leaves its password behind; it stays only when remembered.
+    if (!m_checkRememberPWD->isChecked() && !SettingsStore::instance().remove(SettingsKeys::kPassword))
+        qCWarning(lcShell) << "the leftover session password could not be removed";
     if (Helper::readSettingsByKey(SettingsKeys::kAutoLogin) == QStringLiteral("1"))
         clickLogin();
 }

@@ -7,6 +7,7 @@
 #include "Screen.h"
 #include "ServiceClient.h"
 #include "SettingsKeys.h"
+#include "SettingsStore.h"
 #include "Singleton.h"
 #include "UsersVC.h"
 
@@ -17,6 +18,9 @@ void run(Screen *mainInterface)
     DeviceTokenUpload::uploadDeviceToken(std::nullopt);
     Helper::saveSettingValue(QString(), SettingsKeys::kCookie);
     Helper::saveSettingValue(QStringLiteral("0"), SettingsKeys::kAutoLogin);
+    // The relogin credential goes with the session; the remembered password stays for the form.
+    if (!SettingsStore::instance().remove(SettingsKeys::kPassword))
+        qCWarning(lcHome) << "the session password could not be removed";
     UsersVC::clearSessionHeaders(ServiceClient::sharedClient());
     Singleton::shared().setLastSerialnumber(QString());
     if (!DBManager::deleteAllMobileDevice())

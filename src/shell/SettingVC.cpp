@@ -68,7 +68,7 @@ AlertBox *SettingVC::clearCachePrompt() const
 
 void SettingVC::viewDidLoad()
 {
-    setTitle(Texts::text("app_setting"));
+    setTitle(Texts::text(QStringLiteral("app_setting")));
     buildRows();
     connect(m_tableView, &GroupedTableView::rowSelected, this, [this](int section, int) { didSelectRow(section); });
     m_swipe = new SwipeRecognizer(this);
@@ -131,11 +131,12 @@ void SettingVC::didSelectRow(int section)
     switch (section) {
     case ClearCache: {
         const QPointer<SettingVC> self(this);
-        m_clearCachePrompt = AlertBox::present(Texts::text("prompt"), Texts::text("sure_clearCache"), Texts::text("cancel"), {Texts::text("done")},
-                                               [self](int index) {
-                                                   if (self && index == 1)
-                                                       self->clearCache();
-                                               });
+        m_clearCachePrompt = AlertBox::present(
+            Texts::text(QStringLiteral("prompt")), Texts::text(QStringLiteral("sure_clearCache")),
+            Texts::text(QStringLiteral("cancel")), {Texts::text(QStringLiteral("done"))}, [self](int index) {
+                if (self && index == 1)
+                    self->clearCache();
+            });
         break;
     }
     case FeedBack:

@@ -29,8 +29,8 @@ PagedListController::Rules pagingRules()
     rules.searchCancel = PagedListController::SearchCancel::Nothing;
     rules.refreshKeepsSearch = true;
     rules.loadMoreHeight = 60;
-    rules.searchTitle = Texts::text("search_by_user_name");
-    rules.countFormat = Texts::text("get_user_count");
+    rules.searchTitle = Texts::text(QStringLiteral("search_by_user_name"));
+    rules.countFormat = Texts::text(QStringLiteral("get_user_count"));
     return rules;
 }
 
@@ -72,7 +72,7 @@ UsersVC::UsersVC(QWidget *parent)
                                         [this] { m_model->clear(); }});
     connect(m_paging, &PagedListController::rowTapped, this, &UsersVC::didSelectRow);
     connect(m_paging, &PagedListController::searchAccepted, this,
-            [this](const QString &text) { setTitle(Texts::text("search_format1").arg(text)); });
+            [this](const QString &text) { setTitle(Texts::text(QStringLiteral("search_format1")).arg(text)); });
 }
 
 UsersVC::~UsersVC() = default;
@@ -119,7 +119,7 @@ QStringList UsersVC::users() const
 
 void UsersVC::viewDidLoad()
 {
-    setTitle(Texts::text("user_list"));
+    setTitle(Texts::text(QStringLiteral("user_list")));
     m_model->clear();
 
     QStringList items;
@@ -160,7 +160,8 @@ void UsersVC::requestPage(const PagedListController::PageQuery &query)
     if (m_model->userCount() == 0) {
         if (!m_hud)
             m_hud = new WaitingOverlay(this);
-        Helper::showHUD(Texts::text("loading"), Texts::text("right_back_pre_page"), this, m_hud);
+        Helper::showHUD(Texts::text(QStringLiteral("loading")), Texts::text(QStringLiteral("right_back_pre_page")), this,
+                        m_hud);
         m_hud->hideAfter(std::chrono::milliseconds(kOverlayTimeoutMs));
     }
 

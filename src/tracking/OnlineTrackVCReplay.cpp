@@ -29,7 +29,7 @@ namespace {
 
 constexpr QPoint kPopoverPoint(240, 40);
 const QRect kBannerFrame(0, -34, 320, 34);
-const QColor kBannerColor = QColor::fromRgbF(90 / 255.0, 174 / 255.0, 238 / 255.0, 0.8);
+const QColor kBannerColor = QColor::fromRgbF(90 / 255.0f, 174 / 255.0f, 238 / 255.0f, 0.8f);
 
 } // namespace
 

@@ -43,6 +43,19 @@ struct LaunchedApp
 
     RootWindow *window() const { return delegate.window(); }
     LoginVC *login() const { return qobject_cast<LoginVC *>(window()->rootViewController()); }
+
+    // A user is logged in while a main interface stands over the login screen.
+    Screen *enterMainInterface()
+    {
+        auto *main = new Screen;
+        login()->presentViewController(main, false);
+        return main;
+    }
+    void reactivate()
+    {
+        window()->hide();
+        window()->show();
+    }
 };
 
 // Counts the notifications of one name while it lives.
@@ -150,26 +163,60 @@ private Q_SLOTS:
         QCOMPARE(app.probe.refreshCount(), 2);
     }
 
-    void activationRunsOneRelogin()
+    // Relogin on activation runs only while a user is logged in: never at the launch, never after a logout.
+    void activationReloginsOnlyWhileLoggedIn()
     {
         ShellSession session;
         Helper::saveSettingValue(QStringLiteral("demo"), SettingsKeys::kLoginName2);
         Helper::saveSettingValue(QStringLiteral("demo123"), SettingsKeys::kPassword);
         PostCounter recovered(QStringLiteral("notice_recover_from"));
         LaunchedApp app;
+        QTRY_COMPARE(app.probe.refreshCount(), 2);
+        QVERIFY(ShellSession::idle());
+        QVERIFY(session.sim().requestsFor(QStringLiteral("Login")).isEmpty());
+        QVERIFY(!app.login()->isLoginPending());
 
+        // Back from hidden while logged in: one relogin, and one more check.
+        Screen *main = app.enterMainInterface();
+        app.reactivate();
         QTRY_COMPARE(recovered.count, 1);
         QCOMPARE(session.sim().requestsFor(QStringLiteral("Login")).size(), 1);
         QVERIFY(ShellSession::setting(SettingsKeys::kCookie).startsWith(QLatin1String("ASP.NET_SessionId=")));
-        // The login screen did not log in by itself ("kAutoLogin" absent).
-        QVERIFY(!app.login()->isLoginPending());
-
-        // Back from hidden: one more relogin, and one more check.
-        app.window()->hide();
-        app.window()->show();
-        QTRY_COMPARE(recovered.count, 2);
-        QCOMPARE(session.sim().requestsFor(QStringLiteral("Login")).size(), 2);
         QTRY_COMPARE(app.probe.refreshCount(), 3);
+
+        // Logged out: the check runs, the relogin does not.
+        main->dismissViewControllerAnimated(false);
+        QTRY_VERIFY(!app.login()->presentedViewController());
+        app.reactivate();
+        QTRY_COMPARE(app.probe.refreshCount(), 4);
+        QVERIFY(ShellSession::idle());
+        QCOMPARE(session.sim().requestsFor(QStringLiteral("Login")).size(), 1);
+        QCOMPARE(recovered.count, 1);
+    }
+
+    // A session that ended without a logout leaves "kPassword"; the next launch keeps it only when remembered.
+    void launchKeepsTheSessionPasswordOnlyWhenRemembered_data()
+    {
+        QTest::addColumn<QString>("remember");
+        QTest::addColumn<QString>("passwordAfter");
+        QTest::newRow("remember-me on") << "1" << "demo123";
+        QTest::newRow("remember-me off") << "0" << "<absent>";
+    }
+
+    void launchKeepsTheSessionPasswordOnlyWhenRemembered()
+    {
+        QFETCH(QString, remember);
+        QFETCH(QString, passwordAfter);
+        ShellSession session;
+        Helper::saveSettingValue(remember, SettingsKeys::kRememberPWD);
+        Helper::saveSettingValue(QStringLiteral("0"), SettingsKeys::kAutoLogin);
+        Helper::saveSettingValue(QStringLiteral("demo"), SettingsKeys::kLoginName2);
+        Helper::saveSettingValue(QStringLiteral("demo123"), SettingsKeys::kPassword);
+        LaunchedApp app;
+        QTRY_COMPARE(app.probe.refreshCount(), 2);
+        QCOMPARE(Helper::readSettingsByKey(SettingsKeys::kPassword).value_or(QStringLiteral("<absent>")), passwordAfter);
+        QVERIFY(ShellSession::idle());
+        QVERIFY(session.sim().requests().isEmpty());
     }
 
     void pushToken()
@@ -205,6 +252,7 @@ private Q_SLOTS:
         ServiceClient::sharedClient().setHeader("Cookie", cookie);
         Helper::saveSettingValue(QStringLiteral("admin"), SettingsKeys::kLoginName2);
         LaunchedApp app;
+        app.enterMainInterface();
 
         QStringList ids;
         for (int n = 1; n <= 3; ++n)
@@ -258,6 +306,7 @@ private Q_SLOTS:
         ShellSession session;
         session.sim().scriptFault(QStringLiteral("PopManyQueryMessage"), SimFault::status(500));
         LaunchedApp app;
+        app.enterMainInterface();
         PostCounter announced(QStringLiteral("ReceiveRemoteNotification"));
         QSignalSpy finished(&app.delegate, &AppDelegate::queryMessageFinished);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^QueryMessage")));
@@ -267,6 +316,23 @@ private Q_SLOTS:
         QCOMPARE(announced.count, 0);
         QVERIFY(ShellSession::idle());
         QVERIFY(ShellSession::notices(app.window()).isEmpty());
+    }
+
+    // A push on the login screen fetches nothing under the account that logged out; once logged in it does.
+    void pushFetchesOnlyWhileLoggedIn()
+    {
+        ShellSession session;
+        LaunchedApp app;
+        QTRY_COMPARE(app.probe.refreshCount(), 2);
+        QSignalSpy finished(&app.delegate, &AppDelegate::queryMessageFinished);
+        app.push.deliverNotification({});
+        QVERIFY(ShellSession::idle());
+
+        app.enterMainInterface();
+        app.push.deliverNotification({});
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(session.sim().requestsFor(QStringLiteral("PopManyQueryMessage")).size(), 1);
     }
 };
 

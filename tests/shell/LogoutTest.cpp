@@ -66,12 +66,12 @@ private Q_SLOTS:
         QCOMPARE(ServiceClient::sharedClient().header("Set-Cookie"), std::nullopt);
         QCOMPARE(Singleton::shared().lastSerialnumber(), QString());
         QVERIFY(!DBManager::readSingleMobileDevice());
-        // The credentials stay, so the login form is filled and a relogin stays possible.
+        // The remembered credentials stay for the form; the session's password goes, so no relogin can follow.
         QCOMPARE(setting(SettingsKeys::kLoginName), QStringLiteral("demo"));
         QCOMPARE(setting(SettingsKeys::kPassword2), QStringLiteral("demo123"));
         QCOMPARE(setting(SettingsKeys::kRememberPWD), QStringLiteral("1"));
         QCOMPARE(setting(SettingsKeys::kLoginName2), QStringLiteral("demo"));
-        QCOMPARE(setting(SettingsKeys::kPassword), QStringLiteral("demo123"));
+        QCOMPARE(setting(SettingsKeys::kPassword), QStringLiteral("<absent>"));
 
         // The main interface is gone and the login screen is back, without logging in again.
         QTRY_VERIFY(!mainInterface);
@@ -80,6 +80,9 @@ private Q_SLOTS:
         QCOMPARE(login->appearState(), Screen::AppearState::Appeared);
         QVERIFY(!login->isLoginPending());
         QTRY_VERIFY(DeviceScreensSession::idle());
+        QVERIFY(session.sim().requestsFor(QStringLiteral("Login")).isEmpty());
+        Singleton::shared().relogin();
+        QVERIFY(DeviceScreensSession::idle());
         QVERIFY(session.sim().requestsFor(QStringLiteral("Login")).isEmpty());
 
         // The next request carries the empty "Cookie".

@@ -200,6 +200,29 @@ private Q_SLOTS:
         QCOMPARE(MessageOperations::waitingCount(f.sim(), kPeer), waiting + 1);
     }
 
+    void pictureThatCannotBeKeptIsNotSent()
+    {
+        ConversationFixture f;
+        // A message folder below a plain file: nothing can be written there.
+        QFile blocker(f.dir.filePath(QStringLiteral("blocker")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        Singleton::shared().setMessagePath(f.dir.filePath(QStringLiteral("blocker/message")));
+        QImage picture(12, 8, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        ImagePicker::setFactory([picture] {
+            return std::make_unique<FakeImagePicker>(PickedMedia{PickedMedia::kImage, picture});
+        });
+        Helper::setNoticeTiming({std::chrono::milliseconds(60000), std::chrono::milliseconds(1)});
+        f.show();
+        f.conversation->pickImage();
+        QTRY_VERIFY(MessagesFixture::notices(f.conversation).contains(Texts::text(QStringLiteral("picture_not_saved"))));
+        QVERIFY(f.stored().isEmpty());
+        QCoreApplication::processEvents();
+        QVERIFY(f.uploads().isEmpty());
+        Helper::setNoticeTiming({std::chrono::milliseconds(1), std::chrono::milliseconds(1)});
+    }
+
     void pickedMovieSendsNothing()
     {
         ConversationFixture f;

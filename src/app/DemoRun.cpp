@@ -3,11 +3,15 @@
 #include "AppDelegate.h"
 #include "CloudDogTV.h"
 #include "CloudDogVC.h"
+#include "ConversationModel.h"
 #include "DBManager.h"
 #include "DeviceListQuery.h"
 #include "DeviceListReaders.h"
 #include "DatePickerView.h"
 #include "LoginVC.h"
+#include "MessageInfoVC.h"
+#include "MessagePictures.h"
+#include "ReportRecords.h"
 #include "MapCircle.h"
 #include "MapView.h"
 #include "MovingAnnotation.h"
@@ -20,6 +24,7 @@
 #include "RootWindow.h"
 #include "ScreenFactory.h"
 #include "SegmentedControl.h"
+#include "ScreenTable.h"
 #include "ServiceRequest.h"
 #include "Singleton.h"
 #include "SpeedLimitViewController.h"
@@ -163,7 +168,7 @@ void DemoRun::poll()
         shoot(QString::fromLatin1(kTabPictures[m_tab]));
         if (++m_tab >= tabs->viewControllers().size() || m_tab >= int(std::size(kTabPictures))) {
             m_step = Step::Tracking;
-            m_stages = trackingStages() + placesStages() + operationStages() + reportStages();
+            m_stages = trackingStages() + placesStages() + messageStages() + operationStages() + reportStages();
             m_stage = 0;
             m_stageStarted = false;
             m_sinceStep.start();
@@ -444,4 +449,58 @@ void DemoRun::finish(int exitCode)
     m_poll.stop();
     if (m_options.quitWhenDone || exitCode != 0)
         QCoreApplication::exit(exitCode);
+}
+
+QList<DemoRun::Stage> DemoRun::messageStages()
+{
+    RootWindow *window = m_delegate.window();
+    const auto conversation = [window]() -> MessageInfoVC * {
+        NavViewController *navigation = navigationOf(window);
+        return navigation ? qobject_cast<MessageInfoVC *>(navigation->topViewController()) : nullptr;
+    };
+    const auto push = [window](const QString &name, const QVariantMap &args) {
+        NavViewController *navigation = navigationOf(window);
+        if (!navigation)
+            return;
+        navigation->popToRootViewControllerAnimated(false);
+        if (Screen *screen = ScreenFactory::create(name, args))
+            navigation->pushViewController(screen, false);
+    };
+    return {
+        // The dealer's conversation of the demo data: texts, two pictures and a voice.
+        {QStringLiteral("messages-conversation.png"),
+         [push] {
+             UserMessageList row;
+             row.from = QStringLiteral("dealer");
+             row.msgType = 3;
+             push(ScreenName::kMessageInfoVC, {{ScreenArg::kCurrentRelativeUser, QVariant::fromValue(row)}});
+         },
+         [conversation] {
+             MessageInfoVC *screen = conversation();
+             if (!screen || screen->model()->rowCount() == 0)
+                 return false;
+             for (int row = 0; row < screen->model()->rowCount(); ++row) {
+                 const QString name = ValueKinds::display(screen->model()->frame(row).message()->url).section(u'/', -1);
+                 if (screen->pictures().isLoading(name))
+                     return false;
+             }
+             return true;
+         },
+         20000},
+        // One alarm of the current device, as the security screen opens it.
+        {QStringLiteral("alarm-detail.png"),
+         [push] {
+             RepAlarmInfo alarm;
+             alarm.alarmTypeStr = QStringLiteral("Vibration alarm");
+             const std::optional<MobileDeviceAndLocation> device = DBManager::readSingleMobileDevice();
+             alarm.serialNumber = device ? device->Serialnumber : QJsonValue(QStringLiteral("860000000020001"));
+             alarm.gpsTime = QDateTime::currentDateTime().addSecs(-600);
+             alarm.electricity = 80;
+             alarm.signal = 100;
+             alarm.lat = 22.5431;
+             alarm.lng = 114.0579;
+             push(ScreenName::kAlarmDetailInfoVC, {{ScreenArg::kAlarmInfo, QVariant::fromValue(alarm)}});
+         },
+         [] { return true; }, 5000},
+    };
 }

@@ -14,7 +14,8 @@ class AppDelegate;
 // A run aid, off unless asked for (--demo-login, --screenshots): fills the login form and taps login,
 // and saves pictures of the window once the login screen and then each tab of the main interface show;
 // then it visits the tracking screens (live, tracking line, replay panel and replay, geofence screen), the
-// places (nearby search, route form and route, the route to the device) and the speed-camera screens.
+// places (nearby search, route form and route, the route to the device), the speed-camera screens, the message
+// screens (a conversation, an alarm's detail), the device menu and its popups, and the report screens.
 class DemoRun : public QObject
 {
     Q_OBJECT
@@ -53,6 +54,8 @@ private:
     // The device menu of three families, the information screens and the command popups.
     QList<Stage> operationStages();
     QList<Stage> placesStages();
+    // A conversation with text, picture and voice bubbles, and an alarm's detail.
+    QList<Stage> messageStages();
     void runTrackingStage();
     bool windowSettled() const;
     void shoot(const QString &name);

@@ -8,6 +8,7 @@
 #include "ReportScreens.h"
 #include "OperationsScreens.h"
 #include "PlacesScreens.h"
+#include "MessageScreens.h"
 #include "RootWindow.h"
 #include "Screen.h"
 #include "SettingsStore.h"
@@ -32,6 +33,7 @@ void registerScreens()
     registerReportScreens();
     registerOperationsScreens();
     registerPlacesScreens();
+    registerMessageScreens();
 }
 
 // Secret changes reach a keychain in the background; the last ones get a moment to land once the window is

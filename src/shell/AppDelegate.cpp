@@ -8,6 +8,7 @@
 #include "HelperSettings.h"
 #include "HelperViews.h"
 #include "LoginVC.h"
+#include "MessageInbox.h"
 #include "MessageReaders.h"
 #include "NotificationCenter.h"
 #include "PreferredLanguages.h"
@@ -215,20 +216,7 @@ void AppDelegate::storeMessages(const QString &answer)
     }
     const std::optional<QString> loginName = Helper::readSettingsByKey(SettingsKeys::kLoginName2);
     const QJsonValue owner = loginName ? QJsonValue(*loginName) : QJsonValue(QJsonValue::Null);
-    {
-        // One transaction for the whole fetch; each message keeps its own result.
-        DBManager::Batch batch;
-        for (UserMessageQuery message : *messages) {
-            message.userName = owner;
-            if (!DBManager::saveOrUpdataUserMessageQuery(message))
-                qCWarning(lcShell).noquote() << "the local store refused message" << message.id_.toString();
-            if (!DBManager::saveOrUpdataUserMessageList(message))
-                qCWarning(lcShell).noquote() << "the conversation of message" << message.id_.toString()
-                                             << "was not updated";
-        }
-        if (!batch.commit())
-            qCWarning(lcShell) << "the fetched messages could not be written";
-    }
+    MessageInbox::storeFetchedMessages(*messages, owner);
     // Every message is announced, stored or not; the observers read the store, which now holds them.
     for (qsizetype i = 0; i < messages->size(); ++i)
         NotificationCenter::defaultCenter().post(kReceiveRemoteNotification);

@@ -417,16 +417,17 @@ bool saveOrUpdataUserMessageList(const UserMessageQuery &message)
     return runTwoInOneTransaction(*db, clear, insert);
 }
 
-QList<UserMessageList> selectUserMessageListByUserName(const QString &userName)
+namespace {
+QList<UserMessageList> selectConversationRows(const char *sql, const QString &key)
 {
-    SqliteDatabase *db = createDataBase();
+    SqliteDatabase *db = DBManager::createDataBase();
     if (!db)
         return {};
     const LocalZone zone;
     QList<UserMessageList> rows;
     {
-        SqliteQuery select = db->statement(kSelectConversationRows);
-        select->bind(1, userName);
+        SqliteQuery select = db->statement(sql);
+        select->bind(1, key);
         const SqliteStatement &row = *select;
         using C = StoreColumnReader;
         C id(row, "id_", false, C::Unique), owner(row, "username", false, C::Repeating),
@@ -445,7 +446,21 @@ QList<UserMessageList> selectUserMessageListByUserName(const QString &userName)
             conversation.createTime = storedTime(row, createTime, zone);
         }
     }
-    return sortedByTime(std::move(rows), true);
+    return rows;
+}
+} // namespace
+
+QList<UserMessageList> selectUserMessageListByUserName(const QString &userName)
+{
+    return sortedByTime(selectConversationRows(kSelectConversationRows, userName), true);
+}
+
+std::optional<UserMessageList> selectUserMessageListByFrom(const QString &from)
+{
+    const QList<UserMessageList> rows = selectConversationRows(kSelectConversationRowOfPeer, from);
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.first();
 }
 
 bool deleteUserMessageListByFrom(const QString &from)

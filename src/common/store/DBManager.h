@@ -58,6 +58,8 @@ bool saveOrUpdataUserMessageList(const UserMessageQuery &message);
 QList<UserMessageList> selectUserMessageListByUserName(const QString &userName);
 // Deletes the peer's conversation row, whichever user owns it.
 bool deleteUserMessageListByFrom(const QString &from);
+// The peer's conversation row, whichever user owns it; none when there is none or the store cannot be read.
+std::optional<UserMessageList> selectUserMessageListByFrom(const QString &from);
 
 // Groups the operations made while it lives into one transaction: a fetch of many messages then reaches
 // the file once instead of once per row. Each operation keeps its own result and its own all-or-nothing

@@ -57,5 +57,6 @@ inline constexpr const char *kInsertConversationRow =
     R"(INSERT INTO "UserMessageList" ("from", "fromIconName", "id_", "username", "msgType", "createtime",)"
     R"( "context") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7))";
 inline constexpr const char *kSelectConversationRows = R"(SELECT * FROM "UserMessageList" WHERE "username" = ?1)";
+inline constexpr const char *kSelectConversationRowOfPeer = R"(SELECT * FROM "UserMessageList" WHERE "from" = ?1)";
 
 } // namespace StoreSchema

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// Fetches message files from their own addresses: a POST without parameters carrying the stored cookie,
+// capped at MessageFileRules::kMaxFileBytes, one request per file name in flight (later askers wait for
+// the same answer). It hands out the bytes and does not keep them: the caller checks and writes them.
+class MessageFileFetcher : public QObject
+{
+    Q_OBJECT
+public:
+    using Done = std::function<void(const std::optional<QByteArray> &bytes)>;
+
+    explicit MessageFileFetcher(QObject *parent = nullptr);
+
+    // done runs on the main thread with the answer's bytes, or none when the address may not be fetched
+    // or the request failed ("Error:%1" logged).
+    void fetch(const QString &name, const QString &url, Done done);
+    bool isFetching(const QString &name) const { return m_waiting.contains(name); }
+
+    static MessageFileFetcher &shared();
+
+private:
+    QHash<QString, QList<Done>> m_waiting;
+};

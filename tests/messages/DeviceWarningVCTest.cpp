@@ -1,0 +1,296 @@
+#include "MessagesFixture.h"
+
+#include "ConversationListModel.h"
+#include "DeviceWarnCell.h"
+#include "DeviceWarningVC.h"
+#include "MessageInfoVC.h"
+#include "MessageScreens.h"
+#include "NavigationController.h"
+#include "NavigationItem.h"
+#include "RootWindow.h"
+#include "TabBarController.h"
+#include "TestRegistry.h"
+#include "Texts.h"
+
+#include <QListView>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace MessagesTest;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QDateTime kBase = QDateTime::currentDateTime().addSecs(-3600);
+
+// The message tab as the fourth tab of a main interface, in the application's navigation controller.
+struct TabFixture : MessagesFixture
+{
+    explicit TabFixture(const QString &account = QStringLiteral("fleet-east"))
+        : MessagesFixture(account)
+    {
+        tab = new DeviceWarningVC;
+        tab->setPollIntervals(200ms, 100ms);
+        tabs = new TabBarController;
+        tabs->setViewControllers({new Screen, new Screen, new Screen, tab});
+        nav = new NavigationController(tabs);
+        window.setRootViewController(nav);
+    }
+
+    void show()
+    {
+        tabs->setSelectedIndex(3);
+        window.makeKeyAndVisible();
+    }
+
+    int polls() { return int(sim().requestsFor(QStringLiteral("PopManyQueryMessage")).size()); }
+
+    QStringList peers() const
+    {
+        QStringList names;
+        for (const UserMessageList &row : tab->messages())
+            names.append(row.from.toString());
+        return names;
+    }
+
+    void tapRow(int row)
+    {
+        const QRect rect = tab->tableView()->visualRect(tab->model()->index(row, 0));
+        QTest::mouseClick(tab->tableView()->viewport(), Qt::LeftButton, {}, rect.center());
+    }
+
+    RootWindow window;
+    QPointer<DeviceWarningVC> tab;
+    QPointer<TabBarController> tabs;
+    QPointer<NavigationController> nav;
+};
+
+} // namespace
+
+class DeviceWarningVCTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { registerMessageScreens(); }
+
+    void emptyStoreShowsOneRowThatDoesNothing()
+    {
+        TabFixture f;
+        f.sim().scriptFault(QStringLiteral("PopManyQueryMessage"), SimFault::nullD());
+        f.show();
+        QCOMPARE(f.tab->model()->rowCount(), 1);
+        QCOMPARE(f.tab->model()->index(0).data().toString(), Texts::text(QStringLiteral("no_alarm_message")));
+        f.tapRow(0);
+        f.tab->commitDelete(0);
+        QCOMPARE(f.nav->viewControllers().size(), 1);
+        QCOMPARE(f.tab->model()->rowCount(), 1);
+        QCOMPARE(f.tab->title(), Texts::text(QStringLiteral("device_alarm")));
+        QCOMPARE(f.tabs->navigationItem()->title(), Texts::text(QStringLiteral("message")));
+    }
+
+    void rowsNewestFirstAndDeleteOnePeer()
+    {
+        TabFixture f(QStringLiteral("demo"));
+        const QString user = QStringLiteral("demo");
+        for (const UserMessageQuery &m :
+             {MessagesFixture::message(QStringLiteral("a1"), QStringLiteral("alpha"), user, 3, kBase, QStringLiteral("old")),
+              MessagesFixture::message(QStringLiteral("b1"), QStringLiteral("beta"), user, 3, kBase.addSecs(60), QStringLiteral("newer")),
+              MessagesFixture::message(QStringLiteral("a2"), user, QStringLiteral("alpha"), 3, kBase.addSecs(120), QStringLiteral("newest"))})
+            QVERIFY(MessageInbox::storeMessage(m));
+        f.sim().scriptFault(QStringLiteral("PopManyQueryMessage"), SimFault::nullD());
+        f.show();
+        QCOMPARE(f.peers(), (QStringList{QStringLiteral("alpha"), QStringLiteral("beta")}));
+        QCOMPARE(f.tab->model()->index(0).data(ConversationListModel::ContextRole).toString(), QStringLiteral("newest"));
+
+        f.tab->commitDelete(0);
+        QCOMPARE(f.peers(), QStringList{QStringLiteral("beta")});
+        QVERIFY(DBManager::selectUserMessageQueryByUserName(user, QStringLiteral("alpha")).isEmpty());
+        QCOMPARE(DBManager::selectUserMessageQueryByUserName(user, QStringLiteral("beta")).size(), 1);
+        QCOMPARE(DBManager::selectUserMessageListByUserName(user).size(), 1);
+    }
+
+    void editModeAndSwipeOfferDelete()
+    {
+        TabFixture f(QStringLiteral("demo"));
+        QVERIFY(MessageInbox::storeMessage(MessagesFixture::message(QStringLiteral("a1"), QStringLiteral("alpha"),
+                                                                   QStringLiteral("demo"), 3, kBase, QStringLiteral("hi"))));
+        f.sim().scriptFault(QStringLiteral("PopManyQueryMessage"), SimFault::nullD());
+        f.show();
+        QVERIFY(f.tab->editButton());
+        // The button acts when pressed, before any release.
+        QTest::mousePress(f.tab->editButton(), Qt::LeftButton);
+        QVERIFY(f.tab->isEditing());
+        QTest::mouseRelease(f.tab->editButton(), Qt::LeftButton);
+        QVERIFY(f.tab->isEditing());
+        QVERIFY(f.tab->cell()->offersDelete(0));
+        const QRect row = f.tab->tableView()->visualRect(f.tab->model()->index(0));
+        QTest::mouseClick(f.tab->tableView()->viewport(), Qt::LeftButton, {}, DeviceWarnCell::deleteRect(row).center());
+        QCOMPARE(f.peers(), QStringList());
+        QCOMPARE(f.nav->viewControllers().size(), 1);
+    }
+
+    void opensConversationWithOrWithoutInputBar_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("toolBarHidden");
+        QTest::newRow("type 1") << 1 << true;
+        QTest::newRow("type 2") << 2 << true;
+        QTest::newRow("type 3") << 3 << false;
+        QTest::newRow("type 4") << 4 << false;
+        QTest::newRow("type 5") << 5 << false;
+    }
+
+    void opensConversationWithOrWithoutInputBar()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, toolBarHidden);
+        TabFixture f(QStringLiteral("demo"));
+        QVERIFY(MessageInbox::storeMessage(MessagesFixture::message(QStringLiteral("s1"), QStringLiteral("System"),
+                                                                   QStringLiteral("demo"), type, kBase,
+                                                                   QStringLiteral("alarm"), QStringLiteral("x"))));
+        f.sim().scriptFault(QStringLiteral("PopManyQueryMessage"), SimFault::nullD());
+        f.show();
+        f.tapRow(0);
+        QTRY_COMPARE(f.nav->viewControllers().size(), 2);
+        auto *conversation = qobject_cast<MessageInfoVC *>(f.nav->topViewController());
+        QVERIFY(conversation);
+        QCOMPARE(conversation->toolBarHidden(), toolBarHidden);
+        QCOMPARE(conversation->currentRelativeUser().from.toString(), QStringLiteral("System"));
+        QCOMPARE(conversation->toolBarView()->isVisible(), !toolBarHidden);
+        QCOMPARE(conversation->tableView()->height(), conversation->height() - (toolBarHidden ? 0 : 44));
+    }
+
+    void pollStoresMessagesInAnswerOrder()
+    {
+        TabFixture f;
+        const QString account = QStringLiteral("fleet-east");
+        for (int i = 1; i <= 3; ++i) {
+            MessageOperations::Message m;
+            m.from = QStringLiteral("dispatch");
+            m.context = QStringLiteral("message %1").arg(i);
+            m.createTime = kBase.toUTC().addSecs(i * 60);
+            MessageOperations::queueMessage(f.sim(), account, m);
+        }
+        QSignalSpy finished(f.tab, &DeviceWarningVC::pollFinished);
+        f.show();
+        QVERIFY(finished.wait());
+        QCOMPARE(finished.first().first().toInt(), 3);
+        const QList<UserMessageQuery> stored = DBManager::selectUserMessageQueryByUserName(account, QStringLiteral("dispatch"));
+        QCOMPARE(stored.size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(stored.at(i).context.toString(), QStringLiteral("message %1").arg(i + 1));
+            QCOMPARE(stored.at(i).userName.toString(), account);
+        }
+        QCOMPARE(f.peers(), QStringList{QStringLiteral("dispatch")});
+        QCOMPARE(f.tab->messages().first().context.toString(), QStringLiteral("message 3"));
+        // The poll was the plain one: no body, the session the client held.
+        const RecordedRequest poll = f.sim().requestsFor(QStringLiteral("PopManyQueryMessage")).first();
+        QCOMPARE(poll.body, QByteArray());
+        QCOMPARE(QString::fromUtf8(poll.header("Cookie")), f.session.cookie());
+    }
+
+    void aKnownOrOlderMessageKeepsTheRow()
+    {
+        MessagesFixture f;
+        const QString user = QStringLiteral("demo");
+        const QString peer = QStringLiteral("alpha");
+        QVERIFY(MessageInbox::storeMessage(MessagesFixture::message(QStringLiteral("n"), peer, user, 3, kBase, QStringLiteral("newest"))));
+        // A batch newest first, then the newest again under its id with other text.
+        QList<UserMessageQuery> batch{MessagesFixture::message(QStringLiteral("o"), peer, user, 3, kBase.addSecs(-60), QStringLiteral("older")),
+                                      MessagesFixture::message(QStringLiteral("n"), peer, user, 3, kBase.addSecs(60), QStringLiteral("again"))};
+        QCOMPARE(MessageInbox::storeFetchedMessages(batch, QJsonValue(user)), 1);
+        const QList<UserMessageList> rows = DBManager::selectUserMessageListByUserName(user);
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().context.toString(), QStringLiteral("newest"));
+        QCOMPARE(rows.first().id_.toString(), QStringLiteral("n"));
+        QCOMPARE(DBManager::selectUserMessageQueryByUserName(user, peer).size(), 2);
+    }
+
+    void nextPollFollowsTheOutcome_data()
+    {
+        QTest::addColumn<SimFault>("fault");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("interval");
+        QTest::newRow("nothing waiting") << SimFault::nullD() << 0 << 200;
+        QTest::newRow("status 500") << SimFault::status(500) << -1 << 100;
+        QTest::newRow("HTML page with 200") << SimFault::html() << -1 << 100;
+        QTest::newRow("dropped") << SimFault::drop() << -1 << 100;
+        QTest::newRow("endless body") << SimFault::endless() << -1 << 100;
+        QTest::newRow("trickle past the deadline") << SimFault::trickle(400) << -1 << 100;
+    }
+
+    void nextPollFollowsTheOutcome()
+    {
+        QFETCH(SimFault, fault);
+        QFETCH(int, count);
+        QFETCH(int, interval);
+        TabFixture f;
+        ServiceClient::sharedClient().setTransferTimeouts(1500, ServiceClient::kTraceTransferTimeoutMs);
+        // Until the first poll has ended: the network layer sends a dropped POST once more by itself.
+        f.sim().scriptFault(QStringLiteral("PopManyQueryMessage"), fault);
+        QSignalSpy finished(f.tab, &DeviceWarningVC::pollFinished);
+        f.show();
+        QVERIFY(finished.wait(5000));
+        f.sim().clearFaults();
+        QCOMPARE(finished.first().first().toInt(), count);
+        QVERIFY(f.tab->pollTimer().isActive());
+        QCOMPARE(f.tab->pollTimer().interval(), interval);
+        QVERIFY(finished.wait(5000));   // the next poll, answered normally
+        QCOMPARE(finished.last().first().toInt(), 0);
+        QCOMPARE(f.tab->model()->rowCount(), 1);
+    }
+
+    void noPollAfterLeavingAndOneChain()
+    {
+        TabFixture f;
+        f.sim().scriptFault(QStringLiteral("PopManyQueryMessage"), SimFault::delay(300), 1);
+        QSignalSpy finished(f.tab, &DeviceWarningVC::pollFinished);
+        f.show();
+        QVERIFY(f.tab->isPolling());
+        // Leaving and coming back while the poll is out starts no second poll.
+        f.tabs->setSelectedIndex(0);
+        f.tabs->setSelectedIndex(3);
+        QVERIFY(f.tab->isPolling());
+        QVERIFY(finished.wait());
+        QCOMPARE(f.polls(), 1);
+        QVERIFY(f.tab->pollTimer().isActive());
+
+        // Leaving stops the chain; the answer of a poll out then is still stored.
+        MessageOperations::queueMessage(f.sim(), QStringLiteral("fleet-east"), QStringLiteral("dispatch"), 3,
+                                        QStringLiteral("late"));
+        f.sim().scriptFault(QStringLiteral("PopManyQueryMessage"), SimFault::delay(300), 1);
+        QTRY_VERIFY(f.tab->isPolling());   // the chain's next poll
+        f.tabs->setSelectedIndex(0);
+        QVERIFY(finished.wait());
+        QCOMPARE(finished.last().first().toInt(), 1);
+        QCOMPARE(DBManager::selectUserMessageQueryByUserName(QStringLiteral("fleet-east"), QStringLiteral("dispatch")).size(), 1);
+        QVERIFY(!f.tab->pollTimer().isActive());
+        const int polls = f.polls();
+        QVERIFY(!finished.wait(600));
+        QCOMPARE(f.polls(), polls);
+    }
+
+    void notificationReloadsOnlyTheSelectedTab()
+    {
+        TabFixture f(QStringLiteral("demo"));
+        f.sim().scriptFault(QStringLiteral("PopManyQueryMessage"), SimFault::nullD());
+        f.show();
+        QVERIFY(MessageInbox::storeMessage(MessagesFixture::message(QStringLiteral("p1"), QStringLiteral("alpha"),
+                                                                   QStringLiteral("demo"), 3, kBase, QStringLiteral("pushed"))));
+        NotificationCenter::defaultCenter().post(QStringLiteral("ReceiveRemoteNotification"));
+        QCOMPARE(f.peers(), QStringList{QStringLiteral("alpha")});
+
+        QVERIFY(MessageInbox::storeMessage(MessagesFixture::message(QStringLiteral("p2"), QStringLiteral("beta"),
+                                                                   QStringLiteral("demo"), 3, kBase.addSecs(5), QStringLiteral("pushed"))));
+        f.tabs->setSelectedIndex(0);
+        const int loads = f.tab->loadCount();
+        NotificationCenter::defaultCenter().post(QStringLiteral("ReceiveRemoteNotification"));
+        QCOMPARE(f.tab->loadCount(), loads);
+    }
+};
+
+VG_TEST(DeviceWarningVCTest)
+#include "DeviceWarningVCTest.moc"

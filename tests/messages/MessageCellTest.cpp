@@ -1,0 +1,257 @@
+#include "MessagesFixture.h"
+
+#include "ConversationModel.h"
+#include "FakeVoicePlayer.h"
+#include "MessageCell.h"
+#include "MessageFileFetcher.h"
+#include "MessageFileRules.h"
+#include "MessageInfoVC.h"
+#include "MessagePictures.h"
+#include "NavigationController.h"
+#include "RootWindow.h"
+#include "TestRegistry.h"
+#include "VoicePlayback.h"
+
+#include <QBuffer>
+#include <QListView>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace MessagesTest;
+
+namespace {
+
+const QString kUser = QStringLiteral("demo");
+const QString kPeer = QStringLiteral("dealer");
+const QString kFiles = QStringLiteral("MessageFiles/");
+
+QByteArray pngOf(int width, int height)
+{
+    QImage picture(width, height, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return png;
+}
+
+} // namespace
+
+class MessageCellTest : public QObject
+{
+    Q_OBJECT
+
+    // A file the simulator serves for the demo user: its name and address.
+    static std::pair<QString, QString> serverFile(MessagesFixture &f, int type, const QByteArray &bytes)
+    {
+        MessageOperations::Message m;
+        m.from = kPeer;
+        m.msgType = type;
+        m.file = bytes;
+        m.fileSuffix = type == 4 ? QStringLiteral("png") : QStringLiteral("wav");
+        const QString name = MessageOperations::queueMessage(f.sim(), kUser, m) + u'.' + m.fileSuffix;
+        return {name, f.fileUrl(name)};
+    }
+
+private Q_SLOTS:
+    void storedPictureIsReadWithoutRequest()
+    {
+        MessagesFixture f;
+        const QByteArray png = pngOf(30, 60);
+        QVERIFY(Singleton::shared().writeMessageFileName(QStringLiteral("stored.png"), png));
+        MessageFileFetcher fetcher;
+        MessagePictures pictures(fetcher);
+        pictures.setPixelRatio(2);
+        QSignalSpy ready(&pictures, &MessagePictures::thumbnailReady);
+        QVERIFY(!pictures.thumbnail(QStringLiteral("stored.png"), f.fileUrl(QStringLiteral("stored.png"))));
+        QVERIFY(ready.wait());
+        const std::optional<QImage> thumbnail = pictures.thumbnail(QStringLiteral("stored.png"), QString());
+        QVERIFY(thumbnail);
+        // Upright, not turned: the longer side 40 points at the pixel ratio.
+        QCOMPARE(thumbnail->deviceIndependentSize(), QSizeF(20, 40));
+        QCOMPARE(thumbnail->size(), QSize(40, 80));
+        QVERIFY(f.requestsTo(kFiles).isEmpty());
+    }
+
+    void missingPictureIsFetchedOnceWithTheCookieAndKept()
+    {
+        MessagesFixture f;
+        const QByteArray png = pngOf(80, 40);
+        const auto [name, url] = serverFile(f, 4, png);
+        MessageFileFetcher fetcher;
+        MessagePictures pictures(fetcher);
+        pictures.setPixelRatio(1);
+        QSignalSpy ready(&pictures, &MessagePictures::thumbnailReady);
+        QVERIFY(!pictures.thumbnail(name, url));
+        QVERIFY(!pictures.thumbnail(name, url));   // one fetch per name in flight
+        QVERIFY(ready.wait());
+        const QList<RecordedRequest> fetches = f.requestsTo(kFiles);
+        QCOMPARE(fetches.size(), 1);
+        QCOMPARE(fetches.first().method, QByteArray("POST"));
+        QCOMPARE(QString::fromUtf8(fetches.first().header("Cookie")), f.session.cookie());
+        QCOMPARE(Singleton::shared().readMessageFile(name), std::optional<QByteArray>(png));
+        QCOMPARE(pictures.thumbnail(name, url)->size(), QSize(40, 20));
+    }
+
+    void unusableFileIsNotKept_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<SimFault>("fault");
+        QTest::newRow("picture: HTML page with 200") << 4 << SimFault::html();
+        QTest::newRow("picture: empty 200") << 4 << SimFault::empty();
+        QTest::newRow("picture: over 20 MB") << 4 << SimFault::oversize(21LL << 20);
+        QTest::newRow("picture: status 500") << 4 << SimFault::status(500);
+        QTest::newRow("picture: dropped") << 4 << SimFault::drop();
+        QTest::newRow("voice: HTML page with 200") << 5 << SimFault::html();
+        QTest::newRow("voice: empty 200") << 5 << SimFault::empty();
+        QTest::newRow("voice: text page") << 5 << SimFault::nonJson();
+        QTest::newRow("voice: over 20 MB") << 5 << SimFault::oversize(21LL << 20);
+        QTest::newRow("voice: no answer") << 5 << SimFault::noAnswer();
+    }
+
+    void unusableFileIsNotKept()
+    {
+        QFETCH(int, type);
+        QFETCH(SimFault, fault);
+        MessagesFixture f;
+        ServiceClient::sharedClient().setTransferTimeouts(800, ServiceClient::kTraceTransferTimeoutMs);
+        const auto [name, url] = serverFile(f, type, type == 4 ? pngOf(10, 10) : QByteArray("RIFF voice"));
+        f.sim().scriptFault(kFiles, fault);
+        if (type == 4) {
+            MessageFileFetcher fetcher;
+            MessagePictures pictures(fetcher);
+            QSignalSpy failed(&pictures, &MessagePictures::thumbnailFailed);
+            QVERIFY(!pictures.thumbnail(name, url));
+            QVERIFY(failed.wait(5000));
+            QVERIFY(pictures.hasFailed(name));
+            QVERIFY(!pictures.thumbnail(name, url));   // not tried again until the conversation reloads
+            QCOMPARE(f.requestsTo(kFiles).size() >= 1, true);
+        } else {
+            MessageFileFetcher fetcher;
+            bool done = false;
+            std::optional<QByteArray> fetched;
+            fetcher.fetch(name, url, [&](const std::optional<QByteArray> &bytes) {
+                done = true;
+                fetched = bytes;
+            });
+            QTRY_VERIFY_WITH_TIMEOUT(done, 5000);
+            QVERIFY(!fetched || !MessageFileRules::isUsableVoice(*fetched));
+        }
+        QVERIFY(!f.hasFile(name));
+    }
+
+    void addressesThatAreNotFetched_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::newRow("own picture: its id") << QStringLiteral("3F2A9C1E-0000-4000-8000-000000000001");
+        QTest::newRow("own voice: a file address") << QStringLiteral("file:///tmp/voice-1");
+        QTest::newRow("refused name") << QStringLiteral("MessageFiles/..");
+        QTest::newRow("no name") << QStringLiteral("MessageFiles/");
+    }
+
+    void addressesThatAreNotFetched()
+    {
+        QFETCH(QString, url);
+        MessagesFixture f;
+        const QString address = url.startsWith(kFiles) ? f.fileUrl(url.mid(kFiles.size())) : url;
+        UserMessageQuery m = MessagesFixture::message(QStringLiteral("x"), kUser, kPeer, 4, QDateTime::currentDateTime(), {}, address);
+        MessageFileFetcher fetcher;
+        MessagePictures pictures(fetcher);
+        QSignalSpy failed(&pictures, &MessagePictures::thumbnailFailed);
+        if (const std::optional<QString> name = MessageFileRules::fileName(m)) {
+            QVERIFY(!pictures.thumbnail(*name, address));
+            QTRY_COMPARE(failed.size(), 1);
+        }
+        QCOMPARE(f.requestsTo(kFiles).size(), 0);
+        QVERIFY(QDir(f.folder).isEmpty());
+    }
+
+    void voicesPlayOneAtATimeWithFrames()
+    {
+        MessagesFixture f;
+        QVERIFY(Singleton::shared().writeMessageFileName(QStringLiteral("v1.wav"), "RIFF first voice"));
+        QVERIFY(Singleton::shared().writeMessageFileName(QStringLiteral("v2.wav"), "RIFF second voice"));
+        const QDateTime now = QDateTime::currentDateTime();
+        QVERIFY(MessageInbox::storeMessage(MessagesFixture::message(QStringLiteral("v1"), kPeer, kUser, 5, now.addSecs(-20), {},
+                                                                   f.fileUrl(QStringLiteral("v1.wav")))));
+        QVERIFY(MessageInbox::storeMessage(MessagesFixture::message(QStringLiteral("v2"), kUser, kPeer, 5, now.addSecs(-10), {},
+                                                                   QStringLiteral("file://") + f.folder + QStringLiteral("/v2.wav"))));
+        RootWindow window;
+        auto *conversation = new MessageInfoVC;
+        UserMessageList row;
+        row.from = kPeer;
+        conversation->setCurrentRelativeUser(row);
+        window.setRootViewController(new NavigationController(conversation));
+        window.makeKeyAndVisible();
+        QTRY_COMPARE(conversation->model()->rowCount(), 2);
+        VoicePlayback &playback = conversation->playback();
+        playback.frameTimer().stop();
+
+        // A tap inside the peer's bubble plays it from the folder: no request.
+        QListView *list = conversation->tableView();
+        const QRect rowRect = list->visualRect(conversation->model()->index(0));
+        const QPoint inBubble = conversation->model()->frame(0).contentF().center().toPoint() + rowRect.topLeft();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, inBubble);
+        auto *first = qobject_cast<FakeVoicePlayer *>(Singleton::shared().player());
+        QVERIFY(first);
+        QCOMPARE(first->data, QByteArray("RIFF first voice"));
+        QVERIFY(f.requestsTo(kFiles).isEmpty());
+
+        QStringList frames{playback.iconName(QStringLiteral("v1"), false)};
+        for (int i = 0; i < 3; ++i) {
+            playback.nextFrame();
+            frames.append(playback.iconName(QStringLiteral("v1"), false));
+        }
+        QCOMPARE(frames, (QStringList{QStringLiteral("sound1"), QStringLiteral("sound2"), QStringLiteral("sound3"),
+                                      QStringLiteral("sound1")}));
+        QCOMPARE(playback.iconName(QStringLiteral("v2"), true), QStringLiteral("sound6"));   // only the playing row moves
+
+        // The own voice: the first stops and rests, the second animates from sound4.
+        QPointer<FakeVoicePlayer> stopped = first;
+        conversation->doContentBtn(1);
+        QVERIFY(!stopped || !stopped->isPlaying());
+        QCOMPARE(playback.iconName(QStringLiteral("v1"), false), QStringLiteral("sound3"));
+        QCOMPARE(playback.iconName(QStringLiteral("v2"), true), QStringLiteral("sound4"));
+        auto *second = qobject_cast<FakeVoicePlayer *>(Singleton::shared().player());
+        QCOMPARE(second->data, QByteArray("RIFF second voice"));
+        second->finish();
+        playback.frameTimer().start(1);
+        QTRY_COMPARE(playback.iconName(QStringLiteral("v2"), true), QStringLiteral("sound6"));
+        QVERIFY(!playback.frameTimer().isActive());
+    }
+
+    void tapOnTextOrOutsideTheBubbleDoesNothing()
+    {
+        MessagesFixture f;
+        QVERIFY(MessageInbox::storeMessage(MessagesFixture::message(QStringLiteral("t"), kPeer, kUser, 3,
+                                                                   QDateTime::currentDateTime(), QStringLiteral("hello"))));
+        QVERIFY(MessageInbox::storeMessage(MessagesFixture::message(QStringLiteral("v"), kPeer, kUser, 5,
+                                                                   QDateTime::currentDateTime().addSecs(1), {}, f.fileUrl(QStringLiteral("v.wav")))));
+        QVERIFY(Singleton::shared().writeMessageFileName(QStringLiteral("v.wav"), "RIFF voice"));
+        RootWindow window;
+        auto *conversation = new MessageInfoVC;
+        UserMessageList row;
+        row.from = kPeer;
+        conversation->setCurrentRelativeUser(row);
+        window.setRootViewController(new NavigationController(conversation));
+        window.makeKeyAndVisible();
+        QTRY_COMPARE(conversation->model()->rowCount(), 2);
+        QSignalSpy tapped(conversation->cell(), &MessageCell::contentTapped);
+        QListView *list = conversation->tableView();
+        for (int r = 0; r < 2; ++r) {
+            const QRect rowRect = list->visualRect(conversation->model()->index(r));
+            // Beside the bubble: nothing.
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(300, rowRect.center().y()));
+        }
+        const QRect textRow = list->visualRect(conversation->model()->index(0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          conversation->model()->frame(0).contentF().center().toPoint() + textRow.topLeft());
+        QCOMPARE(tapped.size(), 0);
+        QVERIFY(!Singleton::shared().player());
+    }
+};
+
+VG_TEST(MessageCellTest)
+#include "MessageCellTest.moc"

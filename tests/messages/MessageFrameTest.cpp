@@ -1,0 +1,145 @@
+#include "MessageFrame.h"
+#include "MessageTimeText.h"
+#include "TestRegistry.h"
+#include "Texts.h"
+
+#include <QFontMetricsF>
+#include <QTest>
+
+namespace {
+
+const QString kUser = QStringLiteral("demo");
+const QDateTime kNow(QDate(2024, 3, 10), QTime(15, 30, 0));
+
+std::shared_ptr<const UserMessageQuery> message(int type, bool own, const QString &text = {})
+{
+    auto m = std::make_shared<UserMessageQuery>();
+    m->id_ = QStringLiteral("id");
+    m->from = own ? kUser : QStringLiteral("dealer");
+    m->to = own ? QStringLiteral("dealer") : kUser;
+    m->msgType = type;
+    m->createTime = kNow.addSecs(-60);
+    if (!text.isNull())
+        m->context = text;
+    return m;
+}
+
+MessageFrame frameOf(std::shared_ptr<const UserMessageQuery> m, bool showTime)
+{
+    MessageFrame frame;
+    frame.setShowTime(showTime);
+    frame.setMessage(std::move(m), {kUser, kNow, 320});
+    return frame;
+}
+
+} // namespace
+
+class MessageFrameTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void workedExample_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("own");
+        QTest::addColumn<QRectF>("icon");
+        QTest::addColumn<QRectF>("content");
+        QTest::addColumn<double>("height");
+        QTest::newRow("peer's voice") << 5 << false << QRectF(10, 10, 40, 40) << QRectF(60, 10, 80, 45) << 65.0;
+        QTest::newRow("own picture") << 4 << true << QRectF(270, 10, 40, 40) << QRectF(180, 10, 80, 65) << 85.0;
+        QTest::newRow("unknown type: an empty bubble of a picture's size")
+            << 9 << false << QRectF(10, 10, 40, 40) << QRectF(60, 10, 80, 65) << 85.0;
+    }
+
+    void workedExample()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, own);
+        const MessageFrame frame = frameOf(message(type, own), false);
+        QCOMPARE(frame.timeF(), QRectF());
+        QFETCH(QRectF, icon);
+        QFETCH(QRectF, content);
+        QFETCH(double, height);
+        QCOMPARE(frame.iconF(), icon);
+        QCOMPARE(frame.contentF(), content);
+        QCOMPARE(frame.cellHeight(), height);
+        QCOMPARE(frame.isOwn(), own);
+    }
+
+    void timeLinePushesTheRowDown()
+    {
+        const MessageFrame frame = frameOf(message(5, false), true);
+        const QSizeF text = QFontMetricsF(MessageFrame::timeFont()).size(Qt::TextSingleLine, frame.timeText());
+        QCOMPARE(frame.timeText(), QStringLiteral("15:29"));
+        QCOMPARE(frame.timeF(), QRectF((320 - text.width()) / 2, 10, text.width() + 15, text.height() + 10));
+        QCOMPARE(frame.iconF().y(), frame.timeF().bottom() + 10);
+        QCOMPARE(frame.contentF().y(), frame.iconF().y());
+        QCOMPARE(frame.cellHeight(), frame.contentF().bottom() + 10);
+    }
+
+    void textBubbleIsMeasured_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("own");
+        QTest::newRow("one short word, peer") << QStringLiteral("Hi") << false;
+        QTest::newRow("long text wraps at 180, own")
+            << QStringLiteral("The car is due for its yearly check, please call us to book a time that suits you.")
+            << true;
+        QTest::newRow("empty text") << QStringLiteral("") << true;
+    }
+
+    void textBubbleIsMeasured()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, own);
+        const MessageFrame frame = frameOf(message(3, own, text), false);
+        const QRectF measured = QFontMetricsF(MessageFrame::textFont())
+                                    .boundingRect(QRectF(0, 0, 180, 1e9), Qt::TextWordWrap | Qt::AlignLeft, text);
+        QVERIFY(measured.width() <= 180);
+        QCOMPARE(frame.contentF().width(), measured.width() + 40);
+        QCOMPARE(frame.contentF().height(), measured.height() + 25);
+        const double expectedX = own ? 320 - 10 - 40 - 10 - frame.contentF().width() : 60;
+        QCOMPARE(frame.contentF().x(), expectedX);
+    }
+
+    void timeTexts_data()
+    {
+        QTest::addColumn<qint64>("age");
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<QString>("bubble");
+        const auto at = [](qint64 age) { return kNow.addSecs(-age); };
+        const QString datePattern = Texts::text(QStringLiteral("message_date"));
+        const auto date = [&](qint64 age) { return QLocale::c().toString(at(age), datePattern); };
+        const auto bubbleDate = [&](qint64 age) { return QLocale::c().toString(at(age), QStringLiteral("MM月dd日HH:mm")); };
+        QTest::newRow("0 s") << qint64(0) << QStringLiteral("15:30") << QStringLiteral("15:30");
+        QTest::newRow("86399 s") << qint64(86399) << QStringLiteral("15:30") << QStringLiteral("15:30");
+        QTest::newRow("86400 s") << qint64(86400) << Texts::text(QStringLiteral("message_time"))
+                                 << QStringLiteral("昨天 15:30");
+        QTest::newRow("30 h") << qint64(30 * 3600) << Texts::text(QStringLiteral("message_time"))
+                              << QStringLiteral("昨天 09:30");
+        QTest::newRow("48 h") << qint64(48 * 3600) << date(48 * 3600) << bubbleDate(48 * 3600);
+        QTest::newRow("3 days") << qint64(3 * 86400) << date(3 * 86400) << bubbleDate(3 * 86400);
+        QTest::newRow("an hour ahead: today") << qint64(-3600) << QStringLiteral("16:30") << QStringLiteral("16:30");
+        QTest::newRow("two days ahead: a date") << qint64(-2 * 86400) << date(-2 * 86400) << bubbleDate(-2 * 86400);
+    }
+
+    void timeTexts()
+    {
+        QFETCH(qint64, age);
+        const QDateTime time = kNow.addSecs(-age);
+        QFETCH(QString, tab);
+        QFETCH(QString, bubble);
+        QCOMPARE(MessageTimeText::tabText(time, kNow), tab);
+        QCOMPARE(MessageTimeText::bubbleText(time, kNow), bubble);
+    }
+
+    void noTimeGivesNoText()
+    {
+        QCOMPARE(MessageTimeText::tabText(std::nullopt, kNow), QString());
+        QCOMPARE(MessageTimeText::bubbleText(std::nullopt, kNow), QString());
+    }
+};
+
+VG_TEST(MessageFrameTest)
+#include "MessageFrameTest.moc"

@@ -179,6 +179,9 @@ private Q_SLOTS:
     {
         // The default cap of the client, against an answer that never ends: the process must not grow much
         // past the cap while it arrives.
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("AddressSanitizer's quarantine keeps freed blocks resident; the bound is measured without it");
+#endif
         m_sim->scriptFault(QStringLiteral("Probe"), SimFault::endless());
         const qint64 before = residentBytes();
         QCOMPARE(int(readNow(probe()).failure), int(Failure::TooLarge));

@@ -289,7 +289,8 @@ private Q_SLOTS:
         f.track->loadTrackStr();
         QTRY_VERIFY(DeviceScreensSession::idle());
         QCOMPARE(f.track->trackList().has_value(), loaded);
-        QCOMPARE(f.track->replayStartTimer().isActive(), loaded);
+        // The 0.05 s start may already have fired on a busy machine: then the step timer runs.
+        QCOMPARE(f.track->replayStartTimer().isActive() || f.track->timerReplay().isActive(), loaded);
         QCOMPARE(f.track->CurrentModel(), 1);
         QCOMPARE(notices(f.track), notice.isEmpty() ? QStringList() : QStringList{Texts::text(notice)});
         // After "did not move" the panel is asked for again once the notice is over; nothing else opens it.

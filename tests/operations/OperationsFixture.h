@@ -11,6 +11,7 @@
 #include "NavigationController.h"
 #include "NoticeOverlay.h"
 #include "RootWindow.h"
+#include "ScreenProbes.h"
 #include "ScreenFactory.h"
 #include "Singleton.h"
 #include "TableRowView.h"
@@ -34,38 +35,10 @@ inline const QString kTaxi = QStringLiteral("860000000180001");          // type
 inline const QString kSpareTracker = QStringLiteral("860000000200001");  // type 20
 inline const QString kPickup = QStringLiteral("860000000210001");        // type 21
 
-// The visible alert boxes, oldest first.
-inline QList<AlertBox *> openAlerts()
-{
-    QList<AlertBox *> boxes;
-    for (QWidget *widget : QApplication::allWidgets()) {
-        if (auto *box = qobject_cast<AlertBox *>(widget); box && box->isVisible() && !boxes.contains(box))
-            boxes.append(box);
-    }
-    return boxes;
-}
-
-inline QStringList alertMessages()
-{
-    QStringList messages;
-    for (const AlertBox *box : openAlerts())
-        messages.append(box->message());
-    return messages;
-}
-
-inline void closeAlerts()
-{
-    for (AlertBox *box : openAlerts())
-        box->clickButton(0);
-}
-
-inline QStringList notices(const QWidget *view)
-{
-    QStringList texts;
-    for (const NoticeOverlay *notice : view->findChildren<NoticeOverlay *>())
-        texts.append(notice->text());
-    return texts;
-}
+using ScreenProbes::alertMessages;
+using ScreenProbes::closeAlerts;
+using ScreenProbes::notices;
+using ScreenProbes::openAlerts;
 
 inline QString text(const char *key)
 {

@@ -6,6 +6,7 @@
 #include "NavigationController.h"
 #include "NoticeOverlay.h"
 #include "RootWindow.h"
+#include "ScreenProbes.h"
 #include "Screen.h"
 
 #include <QApplication>
@@ -27,38 +28,10 @@ inline MobileDeviceAndLocation deviceRow(const QString &serial, int type)
     return row;
 }
 
-// The visible alert boxes, oldest first.
-inline QList<AlertBox *> openAlerts()
-{
-    QList<AlertBox *> boxes;
-    for (QWidget *widget : QApplication::allWidgets()) {
-        if (auto *box = qobject_cast<AlertBox *>(widget); box && box->isVisible())
-            boxes.append(box);
-    }
-    return boxes;
-}
-
-inline QStringList alertMessages()
-{
-    QStringList messages;
-    for (const AlertBox *box : openAlerts())
-        messages.append(box->message());
-    return messages;
-}
-
-inline void closeAlerts()
-{
-    for (AlertBox *box : openAlerts())
-        box->clickButton(0);
-}
-
-inline QStringList notices(const QWidget *view)
-{
-    QStringList texts;
-    for (const NoticeOverlay *notice : view->findChildren<NoticeOverlay *>())
-        texts.append(notice->text());
-    return texts;
-}
+using ScreenProbes::alertMessages;
+using ScreenProbes::closeAlerts;
+using ScreenProbes::notices;
+using ScreenProbes::openAlerts;
 
 // The simulator with the demo account logged in, a window with a navigation controller over a plain
 // root screen, and notices that stay up long enough to be read.

@@ -10,6 +10,7 @@
 #include "NoticeOverlay.h"
 #include "OnlineTrackVC.h"
 #include "RootWindow.h"
+#include "ScreenProbes.h"
 #include "SettingsStore.h"
 #include "TabBarController.h"
 #include "TipAnimationView.h"
@@ -24,42 +25,10 @@ namespace TrackingTest {
 inline const QString kFamilyCar = QStringLiteral("860000000020001");    // drives; a stored fence of 300 m
 inline const QString kSpareTracker = QStringLiteral("860000000200001"); // never sent a position
 
-// The visible alert boxes, oldest first.
-inline QList<AlertBox *> openAlerts()
-{
-    QList<AlertBox *> boxes;
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *box = qobject_cast<AlertBox *>(widget); box && box->isVisible())
-            boxes.append(box);
-    }
-    for (QWidget *widget : QApplication::allWidgets()) {
-        if (auto *box = qobject_cast<AlertBox *>(widget); box && box->isVisible() && !boxes.contains(box))
-            boxes.append(box);
-    }
-    return boxes;
-}
-
-inline QStringList alertMessages()
-{
-    QStringList messages;
-    for (const AlertBox *box : openAlerts())
-        messages.append(box->message());
-    return messages;
-}
-
-inline void closeAlerts()
-{
-    for (AlertBox *box : openAlerts())
-        box->clickButton(0);
-}
-
-inline QStringList notices(const QWidget *view)
-{
-    QStringList texts;
-    for (const NoticeOverlay *notice : view->findChildren<NoticeOverlay *>())
-        texts.append(notice->text());
-    return texts;
-}
+using ScreenProbes::alertMessages;
+using ScreenProbes::closeAlerts;
+using ScreenProbes::notices;
+using ScreenProbes::openAlerts;
 
 inline QList<std::shared_ptr<MapCircle>> circles(const MapView &map)
 {

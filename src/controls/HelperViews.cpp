@@ -199,6 +199,19 @@ QPushButton *getMetroBackItemView()
     return button;
 }
 
+QPushButton *makeSearchBarButton(QWidget *parent)
+{
+    auto *button = new QPushButton(parent);
+    button->setObjectName(QStringLiteral("searchItem"));
+    button->setFixedSize(44, 40);
+    button->setIcon(QIcon(Images::image(QStringLiteral("search.png"), QSize(44, 40))));
+    button->setIconSize(QSize(44, 40));
+    button->setFlat(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; background: transparent; }"));
+    return button;
+}
+
 std::optional<QColor> getColorByString(const QString &text)
 {
     const QStringList parts = text.split(QLatin1Char(','));

@@ -63,6 +63,8 @@ Feedback *showFeedback(QWidget *screen);
 
 QLabel *getTitleView(const QString &text, bool isFirstVC);
 QPushButton *getMetroBackItemView();
+// The flat 44 x 40 magnifier of the lists' navigation bars ("searchItem").
+QPushButton *makeSearchBarButton(QWidget *parent);
 
 // "r,g,b" (decimal numbers, 0 to 255) as an opaque colour; none with fewer than three parts.
 std::optional<QColor> getColorByString(const QString &text);

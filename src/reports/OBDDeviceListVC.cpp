@@ -4,6 +4,7 @@
 #include "DeviceCell.h"
 #include "DeviceListQuery.h"
 #include "DeviceListReaders.h"
+#include "HelperViews.h"
 #include "Images.h"
 #include "NavigationController.h"
 #include "NavigationItem.h"
@@ -63,7 +64,8 @@ OBDDeviceListVC::OBDDeviceListVC(QWidget *parent)
     , m_tableView(new QListView(this))
 {
     setObjectName(QStringLiteral("OBDDeviceListVC"));
-    setTabBarItem(TabBarItem{Texts::text(QStringLiteral("device_list")), 2, Images::image(QStringLiteral("Electric-Vehicle")), {}});
+    setTabBarItem(
+        TabBarItem{Texts::text(QStringLiteral("device_list")), 2, Images::image(QStringLiteral("Electric-Vehicle")), {}});
     m_tableView->setObjectName(QStringLiteral("tableView"));
     m_tableView->setFrameShape(QFrame::NoFrame);
     m_tableView->setUniformItemSizes(false);
@@ -116,14 +118,7 @@ void OBDDeviceListVC::viewDidLoad()
     setTitle(Texts::text(QStringLiteral("obd_info_list")));
     loadAllDevice();
 
-    m_searchItem = new QPushButton(this);
-    m_searchItem->setObjectName(QStringLiteral("searchItem"));
-    m_searchItem->setFixedSize(44, 40);
-    m_searchItem->setIcon(QIcon(Images::image(QStringLiteral("search.png"), QSize(44, 40))));
-    m_searchItem->setIconSize(QSize(44, 40));
-    m_searchItem->setFlat(true);
-    m_searchItem->setFocusPolicy(Qt::NoFocus);
-    m_searchItem->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; background: transparent; }"));
+    m_searchItem = Helper::makeSearchBarButton(this);
     connect(m_searchItem, &QPushButton::clicked, this, &OBDDeviceListVC::didSearch);
     navigationItem()->setRightBarButtonItem(m_searchItem);
 

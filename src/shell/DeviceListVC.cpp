@@ -8,6 +8,7 @@
 #include "DeviceListVCDelegate.h"
 #include "DeviceScreensLogging.h"
 #include "HelperSettings.h"
+#include "HelperViews.h"
 #include "Images.h"
 #include "NavigationController.h"
 #include "NavigationItem.h"
@@ -87,14 +88,7 @@ void DeviceListVC::viewDidLoad()
     m_model->clear();
     loadAllDevice();
 
-    m_searchItem = new QPushButton(this);
-    m_searchItem->setObjectName(QStringLiteral("searchItem"));
-    m_searchItem->setFixedSize(44, 40);
-    m_searchItem->setIcon(QIcon(Images::image(QStringLiteral("search.png"), QSize(44, 40))));
-    m_searchItem->setIconSize(QSize(44, 40));
-    m_searchItem->setFlat(true);
-    m_searchItem->setFocusPolicy(Qt::NoFocus);
-    m_searchItem->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; background: transparent; }"));
+    m_searchItem = Helper::makeSearchBarButton(this);
     m_searchItem->hide();
     connect(m_searchItem, &QPushButton::clicked, this, &DeviceListVC::didSearch);
     navigationItem()->setRightBarButtonItem(m_searchItem);

@@ -129,14 +129,7 @@ void UsersVC::viewDidLoad()
     m_segment_Catalog->setSelectedSegmentIndex(kDefaultTypeIndex);
     connect(m_segment_Catalog, &SegmentedControl::valueChanged, this, &UsersVC::segmentValueChanged);
 
-    m_searchItem = new QPushButton(this);
-    m_searchItem->setObjectName(QStringLiteral("searchItem"));
-    m_searchItem->setFixedSize(44, 40);
-    m_searchItem->setIcon(QIcon(Images::image(QStringLiteral("search.png"), QSize(44, 40))));
-    m_searchItem->setIconSize(QSize(44, 40));
-    m_searchItem->setFlat(true);
-    m_searchItem->setFocusPolicy(Qt::NoFocus);
-    m_searchItem->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; background: transparent; }"));
+    m_searchItem = Helper::makeSearchBarButton(this);
     connect(m_searchItem, &QPushButton::clicked, this, &UsersVC::didSearch);
     navigationItem()->setRightBarButtonItem(m_searchItem);
 

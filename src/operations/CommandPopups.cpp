@@ -1,6 +1,7 @@
 #include "CommandPopups.h"
 
 #include "CommandPopup.h"
+#include "CenterNumberVC.h"
 #include "CloseElectricVC.h"
 #include "OpenElectricVC.h"
 #include "KVD606RadarVC.h"
@@ -24,8 +25,10 @@ CommandPopup *create(PopupKind kind, std::shared_ptr<Device> record)
     case PopupKind::SendSoundCommand:
         popup = new SendSoundCommandVC;
         break;
-    case PopupKind::LikeNumber:
     case PopupKind::CenterNumber:
+        popup = new CenterNumberVC;
+        break;
+    case PopupKind::LikeNumber:
     case PopupKind::ListenNumber:
     case PopupKind::OverSpeedAlarm:
     case PopupKind::VibrationSensitivity:

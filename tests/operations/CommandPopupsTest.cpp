@@ -66,7 +66,7 @@ private Q_SLOTS:
 
     void kindsNotBuiltYetGiveNone()
     {
-        for (PopupKind kind : {PopupKind::LikeNumber, PopupKind::CenterNumber, PopupKind::ListenNumber,
+        for (PopupKind kind : {PopupKind::LikeNumber, PopupKind::ListenNumber,
                                PopupKind::OverSpeedAlarm, PopupKind::VibrationSensitivity, PopupKind::MovementAlarm,
                                PopupKind::TimeReceiveSetting})
             QVERIFY(!CommandPopups::create(kind, record(kFamilyCar, 2)));

@@ -6,9 +6,12 @@
 
 #include <QRegularExpression>
 
+#include <limits>
+
 namespace {
 
 const QString kSerial = QStringLiteral("Serialnumber");
+const QString k007Config = QStringLiteral("KVD007Device_Config");
 const QString k008Config = QStringLiteral("KVD008_DeviceConfig");
 
 } // namespace
@@ -29,6 +32,31 @@ void SettingOperations::install(ServiceSimulator &simulator)
     });
     simulator.addOperation(QStringLiteral("KVD008SetPhoneNumber"), [&simulator](const ServiceSimulator::Call &call) {
         return setPhoneNumber(simulator, call);
+    });
+    addInterval(simulator, QStringLiteral("KVD007SetTBRENMARKIntervalforContinuousTracking"),
+                QStringLiteral("ConTimeSpan"), {2, 7, 13, 16, 18, 20}, k007Config, QStringLiteral("intervalTime"));
+    addInterval(simulator, QStringLiteral("KVD606SetUploadTime"), QStringLiteral("time"), {13, 18}, {}, {});
+    addInterval(simulator, QStringLiteral("QuenloSetinterval"), QStringLiteral("interval"), {4}, {}, {});
+    addInterval(simulator, QStringLiteral("KVD008SetInterval"), QStringLiteral("Interval"), {33, 35}, k008Config,
+                QStringLiteral("TIMER"));
+}
+
+void SettingOperations::addInterval(ServiceSimulator &simulator, const QString &name, const QString &member,
+                                    const QList<int> &types, const QString &family, const QString &storedKey)
+{
+    simulator.addOperation(name, [&simulator, member, types, family, storedKey](const ServiceSimulator::Call &call)
+                                     -> QJsonValue {
+        CommandArgs args(call);
+        const QString serial = args.text(kSerial);
+        const qint64 interval = args.integer(member);
+        if (member == QLatin1String("interval"))
+            args.integer(QStringLiteral("count"));
+        DemoDevices &devices = DemoDevices::of(simulator);
+        if (!args.device(devices, serial, types) || interval < 1 || interval > std::numeric_limits<int>::max())
+            return false;
+        if (family.isEmpty())
+            return true;
+        return devices.setConfigValue(serial, family, storedKey, QString::number(interval));
     });
 }
 

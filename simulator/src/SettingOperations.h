@@ -20,5 +20,8 @@ private:
     static QJsonValue quenloNumber(ServiceSimulator &simulator, const ServiceSimulator::Call &call,
                                    const QString &serialKey);
     static QJsonValue setListenNumber(ServiceSimulator &simulator, const ServiceSimulator::Call &call);
+    // An upload interval member (at least 1) of types; stored as text under storedKey of family when given.
+    static void addInterval(ServiceSimulator &simulator, const QString &name, const QString &member,
+                            const QList<int> &types, const QString &family, const QString &storedKey);
     static QJsonValue setPhoneNumber(ServiceSimulator &simulator, const ServiceSimulator::Call &call);
 };

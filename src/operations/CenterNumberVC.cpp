@@ -1,8 +1,6 @@
 #include "CenterNumberVC.h"
 
-#include "CommandInputs.h"
 #include "CommandSender.h"
-#include "HelperViews.h"
 #include "Texts.h"
 #include "ValueKinds.h"
 
@@ -46,11 +44,9 @@ void CenterNumberVC::done()
 {
     const int typeId = deviceTypeId();
     if (is008(typeId) || typeId == 4) {
-        const std::optional<QString> number = CommandInputs::phoneNumber(m_centerNumberText->text());
-        if (!number) {
-            Helper::showNotify(false, Texts::text(QStringLiteral("phone_number_invalid")), this);
+        const std::optional<QString> number = checkedPhoneNumber(m_centerNumberText);
+        if (!number)
             return;
-        }
         if (typeId == 4)
             doCenterNumberFor006(*number);
         else

@@ -5,7 +5,9 @@
 #include "CloseElectricVC.h"
 #include "OpenElectricVC.h"
 #include "KVD606RadarVC.h"
+#include "ListenNumberVC.h"
 #include "SendSoundCommandVC.h"
+#include "TimeReceiveSettingVC.h"
 
 namespace CommandPopups {
 
@@ -28,12 +30,16 @@ CommandPopup *create(PopupKind kind, std::shared_ptr<Device> record)
     case PopupKind::CenterNumber:
         popup = new CenterNumberVC;
         break;
-    case PopupKind::LikeNumber:
     case PopupKind::ListenNumber:
+        popup = new ListenNumberVC;
+        break;
+    case PopupKind::LikeNumber:
     case PopupKind::OverSpeedAlarm:
     case PopupKind::VibrationSensitivity:
     case PopupKind::MovementAlarm:
+        break;
     case PopupKind::TimeReceiveSetting:
+        popup = new TimeReceiveSettingVC;
         break;
     }
     if (popup)

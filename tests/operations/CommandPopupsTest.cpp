@@ -66,9 +66,8 @@ private Q_SLOTS:
 
     void kindsNotBuiltYetGiveNone()
     {
-        for (PopupKind kind : {PopupKind::LikeNumber, PopupKind::ListenNumber,
-                               PopupKind::OverSpeedAlarm, PopupKind::VibrationSensitivity, PopupKind::MovementAlarm,
-                               PopupKind::TimeReceiveSetting})
+        for (PopupKind kind : {PopupKind::LikeNumber, PopupKind::OverSpeedAlarm, PopupKind::VibrationSensitivity,
+                               PopupKind::MovementAlarm})
             QVERIFY(!CommandPopups::create(kind, record(kFamilyCar, 2)));
     }
 

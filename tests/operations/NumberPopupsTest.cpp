@@ -2,7 +2,9 @@
 
 #include "CenterNumberVC.h"
 #include "CommandInputs.h"
+#include "CommandOperations.h"
 #include "CommandPopups.h"
+#include "ListenNumberVC.h"
 #include "NetworkActivity.h"
 #include "TestRegistry.h"
 
@@ -66,6 +68,14 @@ private:
 
     QList<RecordedRequest> requests(const QString &operation) { return m_session->sim().requestsFor(operation); }
 
+    // Restored with the rest of the runtime configuration when the session ends.
+    static void setDevicePassword(const QString &password)
+    {
+        RuntimeConfig runtime = AppConfig::runtime();
+        runtime.devicePassword = password;
+        AppConfig::setRuntime(runtime);
+    }
+
     void expectNoRequest()
     {
         QTest::qWait(50);
@@ -77,6 +87,7 @@ private Q_SLOTS:
     {
         Helper::setNoticeTiming({std::chrono::milliseconds(600), std::chrono::milliseconds(1)});
         m_session = std::make_unique<DeviceScreensSession>();
+        setDevicePassword(QString::fromLatin1(CommandOperations::kDevicePassword));
         m_window = std::make_unique<RootWindow>();
         m_window->setRootViewController(new Screen);
         m_window->makeKeyAndVisible();
@@ -208,6 +219,122 @@ private Q_SLOTS:
         // The device's family is checked by the service too: the record says 3, the device is type 2.
         auto *popup = show<CenterNumberVC>(PopupKind::CenterNumber, numberRecord(kFamilyCar, 3));
         popup->centerNumberText()->setText(QStringLiteral("13912345678"));
+        popup->done();
+        QTRY_COMPARE(alertMessages(), QStringList{text("failure")});
+    }
+    void listen_data()
+    {
+        QTest::addColumn<QString>("serial");
+        QTest::addColumn<int>("typeId");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QJsonObject>("body");
+        const QString typed = QStringLiteral("13912345678");
+        const QJsonObject family{{"Password", QString::fromLatin1(CommandOperations::kDevicePassword)},
+                                 {"Opt", "A"},
+                                 {"Tel1", "13800000011"},
+                                 {"Tel2", ""},
+                                 {"Tel3", "+8613800000013"},
+                                 {"Tel4", typed}};
+        QJsonObject van = family;
+        van.insert(QStringLiteral("Serialnumber"), kDeliveryVan);
+        QJsonObject motorbike = family;
+        motorbike.insert(QStringLiteral("Serialnumber"), kMotorbike);
+        QTest::newRow("3") << kDeliveryVan << 3 << "13800000014" << "KVD008SetPhoneNumber" << van;
+        QTest::newRow("6") << kMotorbike << 6 << "13800000014" << "KVD008SetPhoneNumber" << motorbike;
+        QTest::newRow("4") << kSchoolBag << 4 << "" << "QuenloSetListen"
+                           << QJsonObject{{"Serialumber", kSchoolBag}, {"PhoneNum", typed}};
+        QTest::newRow("33") << kMinibus << 33 << "13800000002" << "KVD008SetListenNumber"
+                            << QJsonObject{{"Serialnumber", kMinibus}, {"ListenNumber", typed}};
+        QTest::newRow("35 sends nothing") << kTrailer << 35 << "" << "" << QJsonObject{};
+    }
+
+    void listen()
+    {
+        QFETCH(QString, serial);
+        QFETCH(int, typeId);
+        QFETCH(QString, shown);
+        QFETCH(QString, operation);
+        QFETCH(QJsonObject, body);
+        const std::shared_ptr<Device> device = numberRecord(serial, typeId);
+        auto *popup = show<ListenNumberVC>(PopupKind::ListenNumber, device);
+        QVERIFY(popup);
+        QCOMPARE(popup->titleLabel()->text(), text("listen_number") + text("setting"));
+        QCOMPARE(popup->phoneNumberText()->text(), shown);
+        popup->phoneNumberText()->setText(QStringLiteral("13912345678"));
+        popup->doneBtn()->click();
+        QVERIFY(!ModalPopup::shared()->isShowing());
+        if (operation.isEmpty()) {
+            expectNoRequest();
+            return;
+        }
+        // Nothing is written before the device accepted.
+        QCOMPARE(device->kVD008DeviceConfig->sOSNum4.toString(), QStringLiteral("13800000014"));
+        QTRY_COMPARE(alertMessages(), QStringList{text("success")});
+        const QList<RecordedRequest> sent = requests(operation);
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.first().json.toObject(), body);
+        closeAlerts();
+        auto *again = show<ListenNumberVC>(PopupKind::ListenNumber, device);
+        QCOMPARE(again->phoneNumberText()->text(), typeId == 4 ? QString() : QStringLiteral("13912345678"));
+    }
+
+    void listenFailureKeepsTheRecord_data()
+    {
+        QTest::addColumn<QString>("serial");
+        QTest::addColumn<int>("typeId");
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("3") << kDeliveryVan << 3 << "KVD008SetPhoneNumber" << "13800000014";
+        QTest::newRow("33") << kMinibus << 33 << "KVD008SetListenNumber" << "13800000002";
+    }
+
+    void listenFailureKeepsTheRecord()
+    {
+        QFETCH(QString, serial);
+        QFETCH(int, typeId);
+        QFETCH(QString, operation);
+        QFETCH(QString, kept);
+        m_session->sim().scriptFault(operation, SimFault::status(500));
+        const std::shared_ptr<Device> device = numberRecord(serial, typeId);
+        auto *popup = show<ListenNumberVC>(PopupKind::ListenNumber, device);
+        popup->phoneNumberText()->setText(QStringLiteral("13912345678"));
+        popup->done();
+        QTRY_COMPARE(alertMessages(), QStringList{text("failure")});
+        closeAlerts();
+        auto *again = show<ListenNumberVC>(PopupKind::ListenNumber, device);
+        QCOMPARE(again->phoneNumberText()->text(), kept);
+    }
+
+    void listenRefusedBeforeSending_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("number") << QString::fromLatin1(CommandOperations::kDevicePassword) << "12" << "phone_number_invalid";
+        QTest::newRow("no password") << "" << "13912345678" << "device_password_missing";
+    }
+
+    void listenRefusedBeforeSending()
+    {
+        QFETCH(QString, password);
+        QFETCH(QString, typed);
+        QFETCH(QString, notice);
+        setDevicePassword(password);
+        const std::shared_ptr<Device> device = numberRecord(kDeliveryVan, 3);
+        auto *popup = show<ListenNumberVC>(PopupKind::ListenNumber, device);
+        popup->phoneNumberText()->setText(typed);
+        popup->done();
+        QVERIFY(ModalPopup::shared()->isShowing());
+        QCOMPARE(notices(popup), QStringList{Texts::text(notice)});
+        expectNoRequest();
+        QCOMPARE(device->kVD008DeviceConfig->sOSNum4.toString(), QStringLiteral("13800000014"));
+    }
+
+    void listenWrongPasswordRefusedByTheService()
+    {
+        setDevicePassword(QStringLiteral("654321"));
+        auto *popup = show<ListenNumberVC>(PopupKind::ListenNumber, numberRecord(kMotorbike, 6));
         popup->done();
         QTRY_COMPARE(alertMessages(), QStringList{text("failure")});
     }

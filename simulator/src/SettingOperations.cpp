@@ -37,8 +37,36 @@ void SettingOperations::install(ServiceSimulator &simulator)
                 QStringLiteral("ConTimeSpan"), {2, 7, 13, 16, 18, 20}, k007Config, QStringLiteral("intervalTime"));
     addInterval(simulator, QStringLiteral("KVD606SetUploadTime"), QStringLiteral("time"), {13, 18}, {}, {});
     addInterval(simulator, QStringLiteral("QuenloSetinterval"), QStringLiteral("interval"), {4}, {}, {});
+    const QList<int> families007{2, 7, 13, 18, 20, 21};
+    addChoice(simulator, QStringLiteral("KVD007ConfigOverSpeedAlarm"), QStringLiteral("Speed"), families007,
+              [](qint64 speed) { return speed >= 0 && speed <= 200 && speed % 10 == 0; }, k007Config,
+              QStringLiteral("OverSpeed"));
+    addChoice(simulator, QStringLiteral("KVD008SetOverSpeedAlarm"), QStringLiteral("OverSpeed"), {33, 35},
+              [](qint64 speed) { return speed == 0 || (speed >= 60 && speed <= 220 && speed % 10 == 0); }, k008Config,
+              QStringLiteral("SPEEDING"));
+    addChoice(simulator, QStringLiteral("KVD008SetVibration"), QStringLiteral("Vibration"), {33, 35},
+              [](qint64 level) { return level >= 1 && level <= 5; }, k008Config, QStringLiteral("VIBRATION"));
+    addChoice(simulator, QStringLiteral("KVD007SetMovementAler"), QStringLiteral("Length"), families007,
+              [](qint64 length) { return length == 0 || length == 30 || length == 50 || length == 100 || length == 200; },
+              k007Config, QStringLiteral("MoveAlarm"));
     addInterval(simulator, QStringLiteral("KVD008SetInterval"), QStringLiteral("Interval"), {33, 35}, k008Config,
                 QStringLiteral("TIMER"));
+}
+
+void SettingOperations::addChoice(ServiceSimulator &simulator, const QString &name, const QString &member,
+                                  const QList<int> &types, const std::function<bool(qint64)> &rule,
+                                  const QString &family, const QString &storedKey)
+{
+    simulator.addOperation(name, [&simulator, member, types, rule, family, storedKey](const ServiceSimulator::Call &call)
+                                     -> QJsonValue {
+        CommandArgs args(call);
+        const QString serial = args.text(kSerial);
+        const qint64 chosen = args.integer(member);
+        DemoDevices &devices = DemoDevices::of(simulator);
+        if (!args.device(devices, serial, types) || !rule(chosen))
+            return false;
+        return devices.setConfigValue(serial, family, storedKey, QString::number(chosen));
+    });
 }
 
 void SettingOperations::addInterval(ServiceSimulator &simulator, const QString &name, const QString &member,

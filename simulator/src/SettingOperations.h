@@ -2,6 +2,8 @@
 
 #include "ServiceSimulator.h"
 
+#include <functional>
+
 // The device settings the phone's number and interval popups send. Served families and value rules as the
 // other device commands (CommandOperations): {"d": false} for another family, an unreadable device, a wrong
 // "Opt" or password, or a value outside its rule; status 500 for a missing or mistyped member. Accepted
@@ -23,5 +25,9 @@ private:
     // An upload interval member (at least 1) of types; stored as text under storedKey of family when given.
     static void addInterval(ServiceSimulator &simulator, const QString &name, const QString &member,
                             const QList<int> &types, const QString &family, const QString &storedKey);
+    // A whole-number member of types that rule accepts; stored as text under storedKey of family.
+    static void addChoice(ServiceSimulator &simulator, const QString &name, const QString &member,
+                          const QList<int> &types, const std::function<bool(qint64)> &rule, const QString &family,
+                          const QString &storedKey);
     static QJsonValue setPhoneNumber(ServiceSimulator &simulator, const ServiceSimulator::Call &call);
 };

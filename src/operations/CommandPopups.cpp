@@ -6,8 +6,11 @@
 #include "OpenElectricVC.h"
 #include "KVD606RadarVC.h"
 #include "ListenNumberVC.h"
+#include "MovementAlarmVC.h"
+#include "OverSpeedAlarmVC.h"
 #include "SendSoundCommandVC.h"
 #include "TimeReceiveSettingVC.h"
+#include "VibrationSensitivityVC.h"
 
 namespace CommandPopups {
 
@@ -34,9 +37,15 @@ CommandPopup *create(PopupKind kind, std::shared_ptr<Device> record)
         popup = new ListenNumberVC;
         break;
     case PopupKind::LikeNumber:
+        break;
     case PopupKind::OverSpeedAlarm:
+        popup = new OverSpeedAlarmVC;
+        break;
     case PopupKind::VibrationSensitivity:
+        popup = new VibrationSensitivityVC;
+        break;
     case PopupKind::MovementAlarm:
+        popup = new MovementAlarmVC;
         break;
     case PopupKind::TimeReceiveSetting:
         popup = new TimeReceiveSettingVC;

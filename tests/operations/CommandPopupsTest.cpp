@@ -66,8 +66,7 @@ private Q_SLOTS:
 
     void kindsNotBuiltYetGiveNone()
     {
-        for (PopupKind kind : {PopupKind::LikeNumber, PopupKind::OverSpeedAlarm, PopupKind::VibrationSensitivity,
-                               PopupKind::MovementAlarm})
+        for (PopupKind kind : {PopupKind::LikeNumber})
             QVERIFY(!CommandPopups::create(kind, record(kFamilyCar, 2)));
     }
 

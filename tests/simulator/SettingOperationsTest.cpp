@@ -119,6 +119,28 @@ private Q_SLOTS:
         QTest::newRow("interval 006") << "QuenloSetinterval"
                                       << QJsonObject{{"Serialnumber", kSchoolBag}, {"interval", 10}, {"count", 65535}}
                                       << QJsonValue(true);
+        QTest::newRow("speed 21") << "KVD007ConfigOverSpeedAlarm" << QJsonObject{{"Serialnumber", kPickup}, {"Speed", 120}}
+                                  << QJsonValue(true);
+        QTest::newRow("speed 33 on 007") << "KVD007ConfigOverSpeedAlarm"
+                                         << QJsonObject{{"Serialnumber", kMinibus}, {"Speed", 120}} << QJsonValue(false);
+        QTest::newRow("speed 008 below 60") << "KVD008SetOverSpeedAlarm"
+                                            << QJsonObject{{"Serialnumber", kMinibus}, {"OverSpeed", 50}}
+                                            << QJsonValue(false);
+        QTest::newRow("speed 008 off") << "KVD008SetOverSpeedAlarm"
+                                       << QJsonObject{{"Serialnumber", kTrailer}, {"OverSpeed", 0}} << QJsonValue(true);
+        QTest::newRow("vibration 6") << "KVD008SetVibration" << QJsonObject{{"Serialnumber", kMinibus}, {"Vibration", 6}}
+                                     << QJsonValue(false);
+        QTest::newRow("vibration 2 on 007") << "KVD008SetVibration"
+                                            << QJsonObject{{"Serialnumber", kFamilyCar}, {"Vibration", 2}}
+                                            << QJsonValue(false);
+        QTest::newRow("vibration text") << "KVD008SetVibration"
+                                        << QJsonObject{{"Serialnumber", kMinibus}, {"Vibration", "2"}} << QJsonValue(500);
+        QTest::newRow("length 40") << "KVD007SetMovementAler" << QJsonObject{{"Serialnumber", kFamilyCar}, {"Length", 40}}
+                                   << QJsonValue(false);
+        QTest::newRow("length 0") << "KVD007SetMovementAler" << QJsonObject{{"Serialnumber", kFamilySuv}, {"Length", 0}}
+                                  << QJsonValue(true);
+        QTest::newRow("length missing") << "KVD007SetMovementAler" << QJsonObject{{"Serialnumber", kFamilySuv}}
+                                        << QJsonValue(500);
         QTest::newRow("interval 006 without count") << "QuenloSetinterval"
                                                     << QJsonObject{{"Serialnumber", kSchoolBag}, {"interval", 10}}
                                                     << QJsonValue(500);
@@ -150,6 +172,16 @@ private Q_SLOTS:
         QCOMPARE(stored(kTaxi, k007, QStringLiteral("intervalTime")), QJsonValue(QStringLiteral("45")));
         QCOMPARE(send(QStringLiteral("KVD008SetInterval"), {{"Serialnumber", kTrailer}, {"Interval", 90}}), QJsonValue(true));
         QCOMPARE(stored(kTrailer, k008, QStringLiteral("TIMER")), QJsonValue(QStringLiteral("90")));
+        QCOMPARE(send(QStringLiteral("KVD008SetOverSpeedAlarm"), {{"Serialnumber", kMinibus}, {"OverSpeed", 90}}),
+                 QJsonValue(true));
+        QCOMPARE(stored(kMinibus, k008, QStringLiteral("SPEEDING")), QJsonValue(QStringLiteral("90")));
+        QCOMPARE(send(QStringLiteral("KVD008SetVibration"), {{"Serialnumber", kMinibus}, {"Vibration", 4}}), QJsonValue(true));
+        QCOMPARE(stored(kMinibus, k008, QStringLiteral("VIBRATION")), QJsonValue(QStringLiteral("4")));
+        QCOMPARE(send(QStringLiteral("KVD007ConfigOverSpeedAlarm"), {{"Serialnumber", kTaxi}, {"Speed", 130}}),
+                 QJsonValue(true));
+        QCOMPARE(stored(kTaxi, k007, QStringLiteral("OverSpeed")), QJsonValue(QStringLiteral("130")));
+        QCOMPARE(send(QStringLiteral("KVD007SetMovementAler"), {{"Serialnumber", kTaxi}, {"Length", 100}}), QJsonValue(true));
+        QCOMPARE(stored(kTaxi, k007, QStringLiteral("MoveAlarm")), QJsonValue(QStringLiteral("100")));
         // A refused value changes nothing.
         QCOMPARE(send(QStringLiteral("KVD008SetInterval"), {{"Serialnumber", kTrailer}, {"Interval", -1}}),
                  QJsonValue(false));

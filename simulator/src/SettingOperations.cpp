@@ -38,6 +38,10 @@ void SettingOperations::install(ServiceSimulator &simulator)
     addInterval(simulator, QStringLiteral("KVD606SetUploadTime"), QStringLiteral("time"), {13, 18}, {}, {});
     addInterval(simulator, QStringLiteral("QuenloSetinterval"), QStringLiteral("interval"), {4}, {}, {});
     const QList<int> families007{2, 7, 13, 18, 20, 21};
+    simulator.addOperation(QStringLiteral("KVD007SetAuthorizedPhoneNumber"),
+                           [&simulator](const ServiceSimulator::Call &call) { return setAuthorizedNumber(simulator, call); });
+    simulator.addOperation(QStringLiteral("KVD007SetTelephoneNumberforWiretapping"),
+                           [&simulator](const ServiceSimulator::Call &call) { return setWiretapNumber(simulator, call); });
     addChoice(simulator, QStringLiteral("KVD007ConfigOverSpeedAlarm"), QStringLiteral("Speed"), families007,
               [](qint64 speed) { return speed >= 0 && speed <= 200 && speed % 10 == 0; }, k007Config,
               QStringLiteral("OverSpeed"));
@@ -123,6 +127,41 @@ QJsonValue SettingOperations::setListenNumber(ServiceSimulator &simulator, const
     if (!args.device(devices, serial, {33}) || !isPhoneNumber(number))
         return false;
     return devices.setConfigValue(serial, k008Config, QStringLiteral("ListenNumber"), number);
+}
+
+namespace {
+
+// The phone's number families: the KVD007 page serves type 2, the New006 page the others.
+const QList<int> kNumberFamilies007{2, 7, 13, 16, 18, 20, 21};
+
+} // namespace
+
+// ButtonNum 1 is the SOS key, 2 to 4 keys 1 to 3; both numbers of the key are set.
+QJsonValue SettingOperations::setAuthorizedNumber(ServiceSimulator &simulator, const ServiceSimulator::Call &call)
+{
+    CommandArgs args(call);
+    const QString serial = args.text(kSerial);
+    const qint64 button = args.integer(QStringLiteral("ButtonNum"));
+    const QString sms = args.text(QStringLiteral("phonenumberforreceivingSMS"));
+    const QString voice = args.text(QStringLiteral("phonenumberforreceivingcall"));
+    DemoDevices &devices = DemoDevices::of(simulator);
+    if (!args.device(devices, serial, kNumberFamilies007) || button < 1 || button > 4 || !isPhoneNumber(sms)
+        || !isPhoneNumber(voice))
+        return false;
+    const QString key = button == 1 ? QStringLiteral("KeySOS") : QStringLiteral("Key%1").arg(button - 1);
+    devices.setConfigValue(serial, k007Config, key + QStringLiteral("SMSNo"), sms);
+    return devices.setConfigValue(serial, k007Config, key + QStringLiteral("CallNo"), voice);
+}
+
+QJsonValue SettingOperations::setWiretapNumber(ServiceSimulator &simulator, const ServiceSimulator::Call &call)
+{
+    CommandArgs args(call);
+    const QString serial = args.text(kSerial);
+    const QString number = args.text(QStringLiteral("TelNumber"));
+    DemoDevices &devices = DemoDevices::of(simulator);
+    if (!args.device(devices, serial, kNumberFamilies007) || !isPhoneNumber(number))
+        return false;
+    return devices.setConfigValue(serial, k007Config, QStringLiteral("ListenNum"), number);
 }
 
 // Numbers 1 to 4 of the KVD008 family, all four sent each time.

@@ -29,5 +29,7 @@ private:
     static void addChoice(ServiceSimulator &simulator, const QString &name, const QString &member,
                           const QList<int> &types, const std::function<bool(qint64)> &rule, const QString &family,
                           const QString &storedKey);
+    static QJsonValue setAuthorizedNumber(ServiceSimulator &simulator, const ServiceSimulator::Call &call);
+    static QJsonValue setWiretapNumber(ServiceSimulator &simulator, const ServiceSimulator::Call &call);
     static QJsonValue setPhoneNumber(ServiceSimulator &simulator, const ServiceSimulator::Call &call);
 };

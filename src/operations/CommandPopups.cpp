@@ -5,6 +5,7 @@
 #include "CloseElectricVC.h"
 #include "OpenElectricVC.h"
 #include "KVD606RadarVC.h"
+#include "LikeNumberVC.h"
 #include "ListenNumberVC.h"
 #include "MovementAlarmVC.h"
 #include "OverSpeedAlarmVC.h"
@@ -37,6 +38,7 @@ CommandPopup *create(PopupKind kind, std::shared_ptr<Device> record)
         popup = new ListenNumberVC;
         break;
     case PopupKind::LikeNumber:
+        popup = new LikeNumberVC;
         break;
     case PopupKind::OverSpeedAlarm:
         popup = new OverSpeedAlarmVC;

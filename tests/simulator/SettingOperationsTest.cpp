@@ -141,6 +141,29 @@ private Q_SLOTS:
                                   << QJsonValue(true);
         QTest::newRow("length missing") << "KVD007SetMovementAler" << QJsonObject{{"Serialnumber", kFamilySuv}}
                                         << QJsonValue(500);
+        QTest::newRow("bind key 3") << "KVD007SetAuthorizedPhoneNumber"
+                                    << QJsonObject{{"Serialnumber", kFamilySuv}, {"ButtonNum", 4},
+                                                   {"phonenumberforreceivingSMS", "123"},
+                                                   {"phonenumberforreceivingcall", "123"}}
+                                    << QJsonValue(true);
+        QTest::newRow("bind button 5") << "KVD007SetAuthorizedPhoneNumber"
+                                       << QJsonObject{{"Serialnumber", kFamilySuv}, {"ButtonNum", 5},
+                                                      {"phonenumberforreceivingSMS", "123"},
+                                                      {"phonenumberforreceivingcall", "123"}}
+                                       << QJsonValue(false);
+        QTest::newRow("bind 008") << "KVD007SetAuthorizedPhoneNumber"
+                                  << QJsonObject{{"Serialnumber", kDeliveryVan}, {"ButtonNum", 1},
+                                                 {"phonenumberforreceivingSMS", "123"},
+                                                 {"phonenumberforreceivingcall", "123"}}
+                                  << QJsonValue(false);
+        QTest::newRow("bind button text") << "KVD007SetAuthorizedPhoneNumber"
+                                          << QJsonObject{{"Serialnumber", kFamilySuv}, {"ButtonNum", "1"},
+                                                         {"phonenumberforreceivingSMS", "123"},
+                                                         {"phonenumberforreceivingcall", "123"}}
+                                          << QJsonValue(500);
+        QTest::newRow("wiretap letters") << "KVD007SetTelephoneNumberforWiretapping"
+                                         << QJsonObject{{"Serialnumber", kFamilyCar}, {"TelNumber", "abc"}}
+                                         << QJsonValue(false);
         QTest::newRow("interval 006 without count") << "QuenloSetinterval"
                                                     << QJsonObject{{"Serialnumber", kSchoolBag}, {"interval", 10}}
                                                     << QJsonValue(500);
@@ -182,6 +205,15 @@ private Q_SLOTS:
         QCOMPARE(stored(kTaxi, k007, QStringLiteral("OverSpeed")), QJsonValue(QStringLiteral("130")));
         QCOMPARE(send(QStringLiteral("KVD007SetMovementAler"), {{"Serialnumber", kTaxi}, {"Length", 100}}), QJsonValue(true));
         QCOMPARE(stored(kTaxi, k007, QStringLiteral("MoveAlarm")), QJsonValue(QStringLiteral("100")));
+        QCOMPARE(send(QStringLiteral("KVD007SetAuthorizedPhoneNumber"),
+                      {{"Serialnumber", kTaxi}, {"ButtonNum", 3}, {"phonenumberforreceivingSMS", "555"},
+                       {"phonenumberforreceivingcall", "556"}}),
+                 QJsonValue(true));
+        QCOMPARE(stored(kTaxi, k007, QStringLiteral("Key2SMSNo")), QJsonValue(QStringLiteral("555")));
+        QCOMPARE(stored(kTaxi, k007, QStringLiteral("Key2CallNo")), QJsonValue(QStringLiteral("556")));
+        QCOMPARE(send(QStringLiteral("KVD007SetTelephoneNumberforWiretapping"), {{"Serialnumber", kTaxi}, {"TelNumber", "777"}}),
+                 QJsonValue(true));
+        QCOMPARE(stored(kTaxi, k007, QStringLiteral("ListenNum")), QJsonValue(QStringLiteral("777")));
         // A refused value changes nothing.
         QCOMPARE(send(QStringLiteral("KVD008SetInterval"), {{"Serialnumber", kTrailer}, {"Interval", -1}}),
                  QJsonValue(false));

@@ -38,6 +38,7 @@ LikeNumberVC::LikeNumberVC(QWidget *parent)
     body()->addWidget(m_pages);
     cancelBtn()->setText(text("cancel"));
     doneBtn()->setText(text("done"));
+    titleLabel()->setVisible(false);   // each page carries its own title
 }
 
 QLineEdit *LikeNumberVC::addRow(QWidget *page, const QString &label, const QString &buttonKey, QPushButton **button)
@@ -146,7 +147,6 @@ void LikeNumberVC::viewWillAppear(bool animated)
     m_pages->setCurrentIndex(shown);
     m_pages->setVisible(shown != kNoPage);
     doneBtn()->setVisible(shown == kPage008);
-    titleLabel()->setVisible(false);   // each page carries its own title
 }
 
 void LikeNumberVC::done()

@@ -2,6 +2,8 @@
 
 #include "DemoDevices.h"
 
+#include <cmath>
+
 CommandArgs::CommandArgs(const ServiceSimulator::Call &call)
     : m_call(call)
     , m_body(call.body())
@@ -42,6 +44,17 @@ QJsonValue CommandArgs::value(const QString &member)
         return {};
     }
     return value;
+}
+
+qint64 CommandArgs::integer(const QString &member)
+{
+    const QJsonValue value = m_body.value(member);
+    const double number = value.toDouble();
+    if (!value.isDouble() || number != std::trunc(number) || std::abs(number) > 9.0e15) {
+        markMalformed(member);
+        return 0;
+    }
+    return qint64(number);
 }
 
 DemoDevice *CommandArgs::device(DemoDevices &devices, const QString &serial, const QList<int> &types) const

@@ -25,6 +25,9 @@ public:
     // A member that may be a text or a number (as some operations take them).
     QJsonValue value(const QString &member);
 
+    // A whole-number member (a JSON number without fraction); anything else is malformed.
+    qint64 integer(const QString &member);
+
     bool malformed() const { return !m_call.malformed.isEmpty(); }
 
     // The device named by serialMember when the session may read it and its type is one of types; none

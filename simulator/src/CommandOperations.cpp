@@ -2,6 +2,7 @@
 
 #include "CommandArgs.h"
 #include "DemoDevices.h"
+#include "SettingOperations.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ void CommandOperations::install(ServiceSimulator &simulator)
     simulator.addOperation(QStringLiteral("KVD007SendSoundCommand"), [&simulator](const ServiceSimulator::Call &call) {
         return soundCommand(simulator, call);
     });
+    SettingOperations::install(simulator);
 }
 
 void CommandOperations::addPlain(ServiceSimulator &simulator, const QString &name, const QList<int> &types)

@@ -1,8 +1,12 @@
 #include "CommandPopup.h"
 
+#include "AppConfig.h"
+#include "CommandInputs.h"
 #include "DeviceFamilies.h"
+#include "HelperViews.h"
 #include "KeyboardLift.h"
 #include "ModalPopup.h"
+#include "Texts.h"
 #include "ValueKinds.h"
 
 #include <QHBoxLayout>
@@ -107,4 +111,27 @@ void CommandPopup::fitHeight()
 {
     setFixedWidth(kWidth);
     resize(kWidth, qMax(heightForWidth(kWidth), sizeHint().height()));
+}
+
+void CommandPopup::refuse(const QString &textKey)
+{
+    Helper::showNotify(false, Texts::text(textKey), this);
+}
+
+std::optional<QString> CommandPopup::checkedPhoneNumber(const QLineEdit *field)
+{
+    std::optional<QString> number = CommandInputs::phoneNumber(field->text());
+    if (!number)
+        refuse(QStringLiteral("phone_number_invalid"));
+    return number;
+}
+
+std::optional<QString> CommandPopup::devicePassword()
+{
+    const QString password = AppConfig::runtime().devicePassword;
+    if (password.isEmpty()) {
+        refuse(QStringLiteral("device_password_missing"));
+        return std::nullopt;
+    }
+    return password;
 }

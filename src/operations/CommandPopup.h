@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -45,6 +46,14 @@ protected:
     int deviceTypeId() const;
     // The record's serial number as text; empty without one.
     QString serialNumber() const;
+
+    // The field's phone number (CommandInputs::phoneNumber); none, with a notice over the popup, when it is
+    // not one.
+    std::optional<QString> checkedPhoneNumber(const QLineEdit *field);
+    // The configured device command password; none, with a notice, when there is none.
+    std::optional<QString> devicePassword();
+    // A notice over the popup, which stays open.
+    void refuse(const QString &textKey);
 
     // The frame: title, then the feature's rows (added to body()), then the two buttons.
     QVBoxLayout *body() const { return m_body; }

@@ -45,6 +45,7 @@ const Entry kEntries[] = {
     {"map/satelliteTileUrl", "VG_SATELLITE_TILE_URL", &RuntimeConfig::satelliteTileUrl},
     {"push/url", "VG_PUSH_URL", &RuntimeConfig::pushUrl},
     {"network/probeHost", "VG_PROBE_HOST", &RuntimeConfig::probeHost},
+    {"device/commandPassword", "VG_DEVICE_PASSWORD", &RuntimeConfig::devicePassword},
 };
 
 } // namespace

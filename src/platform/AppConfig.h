@@ -23,6 +23,7 @@ struct RuntimeConfig
     QString satelliteTileUrl;
     QString pushUrl;        // WebSocket address of the push endpoint
     QString probeHost;      // host the reachability probe resolves
+    QString devicePassword; // the devices' command password; secret, never logged
 
     // Problems that keep the service from being used; empty when the configuration is usable.
     QStringList problems() const;
@@ -46,7 +47,7 @@ QList<QCommandLineOption> commandLineOptions();
 
 // Reads runtime.ini from the config folder and applies the environment (VG_SERVICE_ROOT, VG_ACCESS_KEY,
 // VG_ANALYTICS_KEY, VG_MAP_KEY, VG_PLACE_SEARCH_URL, VG_ROUTE_URL, VG_TILE_URL, VG_SATELLITE_TILE_URL,
-// VG_PUSH_URL, VG_PROBE_HOST).
+// VG_PUSH_URL, VG_PROBE_HOST, VG_DEVICE_PASSWORD).
 RuntimeConfig load();
 // The same, then the options of commandLineOptions() that the parser found on the command line.
 RuntimeConfig load(const QCommandLineParser &parser);

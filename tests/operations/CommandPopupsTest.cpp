@@ -64,12 +64,13 @@ private Q_SLOTS:
         m_session.reset();
     }
 
-    void kindsNotBuiltYetGiveNone()
+    void everyKindMakesItsPopup()
     {
-        for (PopupKind kind : {PopupKind::LikeNumber, PopupKind::CenterNumber, PopupKind::ListenNumber,
-                               PopupKind::OverSpeedAlarm, PopupKind::VibrationSensitivity, PopupKind::MovementAlarm,
-                               PopupKind::TimeReceiveSetting})
-            QVERIFY(!CommandPopups::create(kind, record(kFamilyCar, 2)));
+        for (int kind = int(PopupKind::LikeNumber); kind <= int(PopupKind::SendSoundCommand); ++kind) {
+            std::unique_ptr<CommandPopup> popup(CommandPopups::create(PopupKind(kind), record(kFamilyCar, 2)));
+            QVERIFY2(popup, qPrintable(QString::number(kind)));
+            QCOMPARE(popup->deviceDetail()->serialNumber.toString(), kFamilyCar);
+        }
     }
 
     void power_data()

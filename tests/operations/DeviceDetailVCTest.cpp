@@ -195,10 +195,12 @@ private Q_SLOTS:
         popup->cancelBtn()->click();
         QTRY_VERIFY(!f.menu->popup(PopupKind::SendSoundCommand));
 
-        // A kind this version does not make: the row does nothing.
+        // The phone number row opens its popup on the same record.
         f.tap(DeviceDetailVC::Operation, 2);
-        QVERIFY(!ModalPopup::shared()->isShowing());
-        QVERIFY(!f.menu->popup(PopupKind::LikeNumber));
+        QVERIFY(ModalPopup::shared()->isShowing());
+        CommandPopup *numbers = f.menu->popup(PopupKind::LikeNumber);
+        QVERIFY(numbers);
+        QCOMPARE(numbers->deviceDetail().get(), f.menu->deviceDetail().get());
     }
 
     void pushesHandOverTheirInput_data()

@@ -191,6 +191,9 @@ void SimulatorFaultsTest::largeBodiesKeepMemoryFlat_data()
 
 void SimulatorFaultsTest::largeBodiesKeepMemoryFlat()
 {
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("AddressSanitizer's quarantine keeps freed blocks resident; the bound is measured without it");
+#endif
     QFETCH(SimFault, fault);
     QFETCH(qint64, enough);
 

@@ -1,6 +1,6 @@
 // The report screens of the demo run: the OBD dashboard of the account's first OBD device, its data list,
 // drive records with a drive's detail open, the route list, the journey chart, the SIM history and one of
-// its records, and the OBD device list.
+// its records, and the OBD device list; then the examination mid-scan and at its end.
 
 #include "DemoRun.h"
 
@@ -18,9 +18,12 @@
 #include "ScreenTable.h"
 #include "SegmentedControl.h"
 #include "ServiceRequest.h"
+#include "StripedProgressBar.h"
 #include "ValueKinds.h"
+#include "VehicleExamineVC.h"
 
 #include <QListView>
+#include <QListWidget>
 #include <QPushButton>
 
 #include <memory>
@@ -119,5 +122,20 @@ QList<DemoRun::Stage> DemoRun::reportStages()
          },
          [] { return true; }, 5000},
         {QStringLiteral("obd-devices.png"), [push] { push(ScreenName::kOBDDeviceListVC, {}); }, [] { return true; }, 20000},
+        {QStringLiteral("obd-examine-scan.png"),
+         [push, serial] { push(ScreenName::kVehicleExamineVC, {{ScreenArg::kSerialNumber, serial()}}); },
+         [window] {
+             const VehicleExamineVC *examine = topScreen<VehicleExamineVC>(window);
+             return examine && examine->phase() == VehicleExamineVC::Phase::Scanning
+                    && examine->progressView()->value() >= 45;
+         },
+         20000},
+        {QStringLiteral("obd-examine-result.png"), [] {},
+         [window] {
+             const VehicleExamineVC *examine = topScreen<VehicleExamineVC>(window);
+             return examine && examine->phase() == VehicleExamineVC::Phase::Finished && examine->dataList()
+                    && !examine->tableView()->graphicsEffect();
+         },
+         20000},
     };
 }

@@ -7,6 +7,7 @@
 #include "OBDDeviceListVC.h"
 #include "ScreenFactory.h"
 #include "ScreenTable.h"
+#include "VehicleExamineVC.h"
 #include "VehicleOBDVC.h"
 
 #include <memory>
@@ -59,4 +60,9 @@ void registerReportScreens()
         return screen;
     });
     ScreenFactory::registerScreen(ScreenName::kOBDDeviceListVC, [](const QVariantMap &) { return new OBDDeviceListVC; });
+    ScreenFactory::registerScreen(ScreenName::kVehicleExamineVC, [](const QVariantMap &args) {
+        auto *screen = new VehicleExamineVC;
+        screen->setSerialNumber(args.value(ScreenArg::kSerialNumber).toString());
+        return screen;
+    });
 }

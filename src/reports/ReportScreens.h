@@ -4,4 +4,5 @@
 // its data list ("DeviceOBDVC", "serialNumber"), the drive records ("DriveRecordVC", "serialNumber"), the
 // journey statistics ("JourneyStatisticsVC", "deviceDetail"), the SIM history ("MobileCartHistoreVC",
 // "telPhoneNum") and the OBD device list ("OBDDeviceListVC").
+// Also the examination ("VehicleExamineVC", "serialNumber").
 void registerReportScreens();

@@ -75,7 +75,14 @@ void VehicleExamineVC::viewDidLoad()
     m_tableView->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_tableView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_tableView->setUniformItemSizes(true);
-    m_tableView->setStyleSheet(QStringLiteral("QListWidget::item { padding-left: 12px; padding-right: 12px; color: #333; }"));
+    // Odd rows tinted. The padding needs the item's box rule, which paints the item's background itself, so
+    // the tint comes from the alternate rows rather than from each item.
+    m_tableView->setAlternatingRowColors(true);
+    m_tableView->setStyleSheet(
+        QStringLiteral("QListWidget::item { padding-left: 12px; padding-right: 12px; border: 0px; color: #333;"
+                       " background: white; }"
+                       "QListWidget::item:alternate { background: %1; }")
+            .arg(kTintedRow.name()));
     m_tableView->hide();
 
     m_imageView = new FrameAnimationView(m_scanView);
@@ -218,16 +225,13 @@ void VehicleExamineVC::reloadTable()
         item->setTextAlignment(alignment | Qt::AlignVCenter);
         item->setSizeHint(QSize(0, kRowHeight));
         item->setFlags(Qt::ItemIsEnabled);
-        return item;
     };
     if (!m_dataList || m_dataList->rows.isEmpty()) {
         addRow(Texts::text(QStringLiteral("no_scan_to_OBD_news")), Qt::AlignHCenter);
         return;
     }
-    for (qsizetype r = 0; r < m_dataList->rows.size(); ++r) {
-        QListWidgetItem *item = addRow(DeviceOBDCell::nameText(m_dataList->rows.at(r)), Qt::AlignLeft);
-        item->setBackground(r % 2 ? kTintedRow : QColor(Qt::white));
-    }
+    for (const GetKVD913KVD913RespData &row : m_dataList->rows)
+        addRow(DeviceOBDCell::nameText(row), Qt::AlignLeft);
 }
 
 QStringList VehicleExamineVC::rowTexts() const

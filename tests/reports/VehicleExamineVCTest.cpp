@@ -66,8 +66,8 @@ struct ExamineFixture : ScreenFixture
     QColor paintedRow(int r) const
     {
         // Right of any text, in the middle of the row.
-        return screen->tableView()->grab().toImage().pixelColor(screen->tableView()->width() - 4,
-                                                                 r * VehicleExamineVC::kRowHeight + 17);
+        QWidget *rows = screen->tableView()->viewport();
+        return rows->grab().toImage().pixelColor(rows->width() - 4, r * VehicleExamineVC::kRowHeight + 17);
     }
 
     QPointer<VehicleExamineVC> screen;
@@ -145,9 +145,6 @@ private Q_SLOTS:
             QCOMPARE(f.row(r)->textAlignment(), int(Qt::AlignLeft | Qt::AlignVCenter));
             QCOMPARE(f.row(r)->sizeHint().height(), 35);
         }
-        QCOMPARE(f.row(0)->background().color(), QColor(Qt::white));
-        QCOMPARE(f.row(1)->background().color(), QColor(244, 244, 245));
-        QCOMPARE(f.row(2)->background().color(), QColor(Qt::white));
         QCOMPARE(f.paintedRow(0), QColor(Qt::white));
         QCOMPARE(f.paintedRow(1), QColor(244, 244, 245));
         QCOMPARE(f.paintedRow(2), QColor(Qt::white));
@@ -289,7 +286,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(f.label(), Texts::text("scan_finish"), 20000);
         QCOMPARE(f.screen->rowTexts().size(), 12);
         QVERIFY(f.screen->rowTexts().constFirst().startsWith(QStringLiteral("Engine speed: ")));
-        QCOMPARE(f.row(1)->background().color(), QColor(244, 244, 245));
+        QCOMPARE(f.paintedRow(1), QColor(244, 244, 245));
         QVERIFY(notices(f.screen).isEmpty());
 
         // A later empty list sets the label as the end would have.

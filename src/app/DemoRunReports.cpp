@@ -4,6 +4,7 @@
 
 #include "DemoRun.h"
 
+#include "AlertBox.h"
 #include "AppDelegate.h"
 #include "DeviceListQuery.h"
 #include "DeviceListReaders.h"
@@ -22,6 +23,7 @@
 #include "ValueKinds.h"
 #include "VehicleExamineVC.h"
 
+#include <QApplication>
 #include <QListView>
 #include <QListWidget>
 #include <QPushButton>
@@ -123,7 +125,26 @@ QList<DemoRun::Stage> DemoRun::reportStages()
          [] { return true; }, 5000},
         {QStringLiteral("obd-devices.png"), [push] { push(ScreenName::kOBDDeviceListVC, {}); }, [] { return true; }, 20000},
         {QStringLiteral("obd-examine-scan.png"),
-         [push, serial] { push(ScreenName::kVehicleExamineVC, {{ScreenArg::kSerialNumber, serial()}}); },
+         [window, serial] {
+             // The speed-camera stage leaves its confirmation open; it would cover the scan.
+             for (QWidget *top : QApplication::topLevelWidgets()) {
+                 if (auto *alert = qobject_cast<AlertBox *>(top))
+                     alert->hide();
+             }
+             NavViewController *nav = navigation(window);
+             if (!nav)
+                 return;
+             std::unique_ptr<Screen> screen(
+                 ScreenFactory::create(ScreenName::kVehicleExamineVC, {{ScreenArg::kSerialNumber, serial()}}));
+             auto *examine = qobject_cast<VehicleExamineVC *>(screen.get());
+             if (!examine)
+                 return;
+             screen.release();
+             // The longest scan, so the picture catches it under way.
+             examine->setRandomSource([] { return 7u; });
+             nav->popToRootViewControllerAnimated(false);
+             nav->pushViewController(examine, false);
+         },
          [window] {
              const VehicleExamineVC *examine = topScreen<VehicleExamineVC>(window);
              return examine && examine->phase() == VehicleExamineVC::Phase::Scanning

@@ -68,7 +68,9 @@ void drawBeam(QPainter &p, const QPointF &c, double r, double degrees)
     sweep.setColorAt(1, tail);
     p.setPen(Qt::NoPen);
     p.setBrush(sweep);
-    p.drawEllipse(c, r - 3, r - 3);
+    // Only the trail's sector: the rest of the gradient is transparent and would cost as much to fill.
+    const double inner = r - 3;
+    p.drawPie(QRectF(c.x() - inner, c.y() - inner, 2 * inner, 2 * inner), int((90.0 - degrees) * 16), 62 * 16);
     p.setPen(QPen(QColor(190, 240, 255), 2.0));
     p.drawLine(c, polar(c, r - 3, degrees));
 }
@@ -128,19 +130,57 @@ void drawCar(QPainter &p, const QPointF &c)
     p.drawRoundedRect(QRectF(c.x() + 14, body.bottom() - 6, 10, 4), 2, 2);
 }
 
-QImage draw(int index)
+QImage blank()
 {
     QImage image(ExamineFrames::kSize, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
+    return image;
+}
+
+QPointF centreOf(const QImage &image)
+{
+    return {image.width() / 2.0, image.height() / 2.0};
+}
+
+double radiusOf(const QImage &image)
+{
+    return image.width() / 2.0 - 4;
+}
+
+// What every frame shares, drawn once: the disc below the beam and the car above it.
+const QImage &disc()
+{
+    static const QImage image = [] {
+        QImage drawn = blank();
+        QPainter p(&drawn);
+        p.setRenderHint(QPainter::Antialiasing);
+        drawDisc(p, centreOf(drawn), radiusOf(drawn));
+        return drawn;
+    }();
+    return image;
+}
+
+const QImage &car()
+{
+    static const QImage image = [] {
+        QImage drawn = blank();
+        QPainter p(&drawn);
+        p.setRenderHint(QPainter::Antialiasing);
+        drawCar(p, centreOf(drawn));
+        return drawn;
+    }();
+    return image;
+}
+
+QImage draw(int index)
+{
+    QImage image = disc().copy();
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    const QPointF centre(image.width() / 2.0, image.height() / 2.0);
-    const double radius = image.width() / 2.0 - 4;
     const double beam = index * 360.0 / ExamineFrames::kCount;
-    drawDisc(p, centre, radius);
-    drawBeam(p, centre, radius, beam);
-    drawSpots(p, centre, radius, beam);
-    drawCar(p, centre);
+    drawBeam(p, centreOf(image), radiusOf(image), beam);
+    drawSpots(p, centreOf(image), radiusOf(image), beam);
+    p.drawImage(0, 0, car());
     return image;
 }
 

@@ -275,7 +275,7 @@ private Q_SLOTS:
     void switchesWaitForTheDetail()
     {
         SecurityFixture f;
-        f.session.sim().scriptFault(kDetail, SimFault::delay(400), 1);
+        f.session.sim().scriptFault(kDetail, SimFault::delay(1500), 1);
         f.open(listRow(kPickup, 21));
         QTRY_COMPARE(f.screen->alarmInfoList().size(), 5);
         QVERIFY(!f.screen->deviceDetail());

@@ -7,6 +7,8 @@
 #include "OBDDeviceListVC.h"
 #include "ScreenFactory.h"
 #include "ScreenTable.h"
+#include "VehicleModelSettingVC.h"
+#include "VehicleModelVC.h"
 #include "VehicleOBDVC.h"
 
 #include <memory>
@@ -59,4 +61,16 @@ void registerReportScreens()
         return screen;
     });
     ScreenFactory::registerScreen(ScreenName::kOBDDeviceListVC, [](const QVariantMap &) { return new OBDDeviceListVC; });
+    ScreenFactory::registerScreen(ScreenName::kVehicleModelVC, [](const QVariantMap &args) {
+        auto *screen = new VehicleModelVC;
+        if (std::optional<Device> device = deviceArgument(args))
+            screen->setDeviceDetail(std::make_shared<const Device>(std::move(*device)));
+        return screen;
+    });
+    ScreenFactory::registerScreen(ScreenName::kVehicleModelSettingVC, [](const QVariantMap &args) {
+        auto *screen = new VehicleModelSettingVC;
+        if (std::optional<Device> device = deviceArgument(args))
+            screen->setDeviceDetail(std::make_shared<const Device>(std::move(*device)));
+        return screen;
+    });
 }

@@ -32,10 +32,10 @@ constexpr int kFormTop = 40;
 constexpr int kFormHeight = 300;
 constexpr int kRowPitch = 42;
 constexpr int kFieldHeight = 32;
-constexpr int kCaptionX = 12;
-constexpr int kCaptionWidth = 92;
-constexpr int kFieldX = 108;
-constexpr int kFieldWidth = 200;
+constexpr int kCaptionX = 6;
+constexpr int kCaptionWidth = 88;
+constexpr int kFieldX = 98;
+constexpr int kFieldWidth = 214;
 constexpr int kChoiceButtonWidth = 30;
 // How far below the field's top the keyboard must stay, and the bar above the form.
 constexpr int kFieldMargin = 32;

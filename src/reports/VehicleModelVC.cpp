@@ -165,6 +165,10 @@ QWidget *VehicleModelVC::buildSegmentView(int index)
     auto *view = new QWidget(this);
     view->hide();
     view->setObjectName(segment.viewName);
+    view->setAutoFillBackground(true);
+    QPalette palette = view->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    view->setPalette(palette);
     auto *column = new QVBoxLayout(view);
     column->setContentsMargins(0, 0, 0, 8);
     column->setSpacing(0);

@@ -53,6 +53,10 @@ private:
     QList<Stage> reportStages();
     // The device menu of three families, the information screens and the command popups.
     QList<Stage> operationStages();
+    // The number, alarm and interval popups and the security settings screen.
+    QList<Stage> popupStages(const std::function<void(int)> &openMenu, const std::function<bool()> &loaded,
+                             const std::function<void(int, int)> &tap, const std::function<bool()> &popupShown,
+                             const std::function<void()> &scrollToOperations);
     QList<Stage> placesStages();
     // A conversation with text, picture and voice bubbles, and an alarm's detail.
     QList<Stage> messageStages();

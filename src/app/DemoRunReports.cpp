@@ -1,6 +1,7 @@
 // The report screens of the demo run: the OBD dashboard of the account's first OBD device, its data list,
 // drive records with a drive's detail open, the route list, the journey chart, the SIM history and one of
-// its records, and the OBD device list; then the examination mid-scan and at its end.
+// its records, the OBD device list, the examination mid-scan and at its end, and the vehicle model sheet and
+// chooser.
 
 #include "DemoRun.h"
 
@@ -22,8 +23,12 @@
 #include "StripedProgressBar.h"
 #include "ValueKinds.h"
 #include "VehicleExamineVC.h"
+#include "VehicleModelSettingVC.h"
+#include "VehicleModelVC.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
 #include <QPushButton>
@@ -42,6 +47,15 @@ T *topScreen(RootWindow *window)
 {
     NavViewController *nav = navigation(window);
     return nav ? qobject_cast<T *>(nav->topViewController()) : nullptr;
+}
+
+// An alert an earlier stage left open would stand over the pictures that follow.
+void closeStrayAlerts()
+{
+    for (QWidget *widget : QApplication::allWidgets()) {
+        if (auto *box = qobject_cast<AlertBox *>(widget); box && box->isVisible())
+            box->clickButton(std::max(box->cancelButtonIndex(), 0));
+    }
 }
 
 } // namespace
@@ -126,11 +140,7 @@ QList<DemoRun::Stage> DemoRun::reportStages()
         {QStringLiteral("obd-devices.png"), [push] { push(ScreenName::kOBDDeviceListVC, {}); }, [] { return true; }, 20000},
         {QStringLiteral("obd-examine-scan.png"),
          [window, serial] {
-             // The speed-camera stage leaves its confirmation open; it would cover the scan.
-             for (QWidget *top : QApplication::topLevelWidgets()) {
-                 if (auto *alert = qobject_cast<AlertBox *>(top))
-                     alert->hide();
-             }
+             closeStrayAlerts();
              NavViewController *nav = navigation(window);
              if (!nav)
                  return;
@@ -158,5 +168,49 @@ QList<DemoRun::Stage> DemoRun::reportStages()
                     && !examine->tableView()->graphicsEffect();
          },
          20000},
+        {QStringLiteral("vehicle-model.png"),
+         [push, serial] {
+             closeStrayAlerts();
+             Device device;
+             device.serialNumber = serial();
+             push(ScreenName::kVehicleModelVC, {{ScreenArg::kDeviceDetail, QVariant::fromValue(device)}});
+         },
+         [window] {
+             const VehicleModelVC *sheet = topScreen<VehicleModelVC>(window);
+             return sheet && sheet->imageView() && !sheet->imageView()->pixmap().isNull();
+         },
+         20000},
+        {QStringLiteral("vehicle-model-engine.png"),
+         [window] {
+             if (VehicleModelVC *sheet = topScreen<VehicleModelVC>(window))
+                 sheet->segment()->segment(3)->click();
+         },
+         [] { return true; }, 5000},
+        {QStringLiteral("vehicle-model-setting.png"),
+         [window] {
+             if (VehicleModelVC *sheet = topScreen<VehicleModelVC>(window))
+                 sheet->setCarType();
+             if (VehicleModelSettingVC *chooser = topScreen<VehicleModelSettingVC>(window))
+                 chooser->doBrand();
+         },
+         [window] {
+             const VehicleModelSettingVC *chooser = topScreen<VehicleModelSettingVC>(window);
+             return chooser && !chooser->isLoading() && !chooser->dataList().isEmpty();
+         },
+         20000},
+        {QStringLiteral("vehicle-model-setting-filled.png"),
+         [window] {
+             VehicleModelSettingVC *chooser = topScreen<VehicleModelSettingVC>(window);
+             if (!chooser)
+                 return;
+             chooser->didSelectRow(0);
+             chooser->carSeriesTextField()->setText(QStringLiteral("Aurora Breeze"));
+             chooser->carTypeTextField()->setText(QStringLiteral("Breeze 1.5L Manual Comfort"));
+             chooser->carTypeTextField()->setCursorPosition(0);
+             chooser->carBodyCodeTextField()->setText(QStringLiteral("LVSHFFAL0CF123456"));
+             chooser->carCodeTextField()->setText(QStringLiteral("B-12345"));
+             chooser->milTextField()->setText(QStringLiteral("12000"));
+         },
+         [] { return true; }, 5000},
     };
 }

@@ -2,7 +2,6 @@
 #include "PlaceSearchReaders.h"
 #include "RouteDrawing.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -134,14 +133,3 @@ BENCHMARK(BM_MarkersSteadyFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RouteParts)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadRoute)->Args({10'000, 300})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadAndDrawRoute)->Args({10'000, 300, 0})->Args({10'000, 300, 1})->Unit(benchmark::kMillisecond);
-
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -46,6 +46,7 @@ private:
         std::function<bool()> ready;
         int atMostMs;   // shot anyway after this long
         std::function<void()> beforeShot = {};   // once ready; the picture follows when the window settled again
+        std::function<void()> afterShot = {};    // closes what the stage opened over the window (alerts)
     };
 
     void poll();

@@ -199,25 +199,50 @@ void DemoRun::poll()
     }
 }
 
+NavViewController *DemoRun::navigation() const
+{
+    return navigationOf(m_delegate.window());
+}
+
+void DemoRun::pushScreen(Screen *screen) const
+{
+    NavViewController *nav = navigation();
+    if (!nav) {
+        delete screen;
+        return;
+    }
+    nav->popToRootViewControllerAnimated(false);
+    nav->pushViewController(screen, false);
+}
+
+void DemoRun::pushScreen(const QString &name, const QVariantMap &args) const
+{
+    if (!navigation())
+        return;
+    if (Screen *screen = ScreenFactory::create(name, args))
+        pushScreen(screen);
+}
+
+void DemoRun::pushDeviceScreen(int typeId, const QString &name, QVariantMap args) const
+{
+    for (const MobileDeviceAndLocation &row : m_menuDevices) {
+        if (ValueKinds::integer(row.deviceTypeID) == typeId) {
+            args.insert(ScreenArg::kDeviceInfo, QVariant::fromValue(row));
+            pushScreen(name, args);
+            return;
+        }
+    }
+}
+
 QList<DemoRun::Stage> DemoRun::trackingStages()
 {
     RootWindow *window = m_delegate.window();
-    const auto top = [window]() -> OnlineTrackVC * {
-        NavViewController *navigation = navigationOf(window);
-        return navigation ? qobject_cast<OnlineTrackVC *>(navigation->topViewController()) : nullptr;
-    };
+    const auto top = [this] { return topScreen<OnlineTrackVC>(); };
     const auto tabTrack = [window]() -> OnlineTrackVC * {
         TabBarController *tabs = tabsOf(window);
         return tabs ? qobject_cast<OnlineTrackVC *>(tabs->selectedViewController()) : nullptr;
     };
-    const auto push = [window](const QString &name, const QVariantMap &args) {
-        NavViewController *navigation = navigationOf(window);
-        if (!navigation)
-            return;
-        navigation->popToRootViewControllerAnimated(false);
-        if (Screen *screen = ScreenFactory::create(name, args))
-            navigation->pushViewController(screen, false);
-    };
+    const auto push = [this](const QString &name, const QVariantMap &args) { pushScreen(name, args); };
     return {
         // Tab 3: the current device's marker and its stored fence.
         {QStringLiteral("tracking-live.png"), [window] { if (TabBarController *tabs = tabsOf(window)) tabs->setSelectedIndex(2); },
@@ -283,25 +308,12 @@ QList<DemoRun::Stage> DemoRun::trackingStages()
 
 QList<DemoRun::Stage> DemoRun::placesStages()
 {
-    RootWindow *window = m_delegate.window();
-    const auto push = [window](Screen *screen) {
-        NavViewController *navigation = navigationOf(window);
-        if (!navigation) {
-            delete screen;
-            return;
-        }
-        navigation->popToRootViewControllerAnimated(false);
-        navigation->pushViewController(screen, false);
-    };
-    const auto topAs = [window]<typename S>(S *) -> S * {
-        NavViewController *navigation = navigationOf(window);
-        return navigation ? qobject_cast<S *>(navigation->topViewController()) : nullptr;
-    };
-    const auto nearby = [topAs] { return topAs(static_cast<NearSearchVC *>(nullptr)); };
-    const auto form = [topAs] { return topAs(static_cast<NavigationOptVC *>(nullptr)); };
-    const auto route = [topAs] { return topAs(static_cast<NavigationVC *>(nullptr)); };
-    const auto track = [topAs] { return topAs(static_cast<OnlineTrackVC *>(nullptr)); };
-    const auto cameras = [topAs] { return topAs(static_cast<CloudDogTV *>(nullptr)); };
+    const auto push = [this](Screen *screen) { pushScreen(screen); };
+    const auto nearby = [this] { return topScreen<NearSearchVC>(); };
+    const auto form = [this] { return topScreen<NavigationOptVC>(); };
+    const auto route = [this] { return topScreen<NavigationVC>(); };
+    const auto track = [this] { return topScreen<OnlineTrackVC>(); };
+    const auto cameras = [this] { return topScreen<CloudDogTV>(); };
     const auto phoneMap = [](MapView *map) {
         // Wide enough for the 2 km of the search around the phone.
         map->setRegion(CoordinateRegion::make(map->userLocationCoordinate(), 0.03, 0.03), false);
@@ -391,18 +403,18 @@ QList<DemoRun::Stage> DemoRun::placesStages()
              report->loadViewIfNeeded();
              report->imageViewTouch(0);
          },
-         [topAs] {
-             const SpeedLimitViewController *screen = topAs(static_cast<SpeedLimitViewController *>(nullptr));
+         [this] {
+             const SpeedLimitViewController *screen = topScreen<SpeedLimitViewController>();
              return screen && screen->hasPosition();
          },
          20000,
-         [topAs] {
-             if (SpeedLimitViewController *screen = topAs(static_cast<SpeedLimitViewController *>(nullptr)))
+         [this] {
+             if (SpeedLimitViewController *screen = topScreen<SpeedLimitViewController>())
                  screen->interClik(4);
          },
          // Cancel: the alert is a window of its own and would stay over every later picture; nothing is sent.
-         [topAs] {
-             if (SpeedLimitViewController *screen = topAs(static_cast<SpeedLimitViewController *>(nullptr)))
+         [this] {
+             if (SpeedLimitViewController *screen = topScreen<SpeedLimitViewController>())
                  if (AlertBox *confirmation = screen->confirmation())
                      confirmation->clickButton(1);
          }},
@@ -476,19 +488,8 @@ void DemoRun::finish(int exitCode)
 
 QList<DemoRun::Stage> DemoRun::messageStages()
 {
-    RootWindow *window = m_delegate.window();
-    const auto conversation = [window]() -> MessageInfoVC * {
-        NavViewController *navigation = navigationOf(window);
-        return navigation ? qobject_cast<MessageInfoVC *>(navigation->topViewController()) : nullptr;
-    };
-    const auto push = [window](const QString &name, const QVariantMap &args) {
-        NavViewController *navigation = navigationOf(window);
-        if (!navigation)
-            return;
-        navigation->popToRootViewControllerAnimated(false);
-        if (Screen *screen = ScreenFactory::create(name, args))
-            navigation->pushViewController(screen, false);
-    };
+    const auto conversation = [this] { return topScreen<MessageInfoVC>(); };
+    const auto push = [this](const QString &name, const QVariantMap &args) { pushScreen(name, args); };
     return {
         // The dealer's conversation of the demo data: texts, two pictures and a voice.
         {QStringLiteral("messages-conversation.png"),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DeviceListRecords.h"
+#include "NavViewController.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -48,6 +49,20 @@ private:
         std::function<void()> beforeShot = {};   // once ready; the picture follows when the window settled again
         std::function<void()> afterShot = {};    // closes what the stage opened over the window (alerts)
     };
+
+    // The navigation controller over the main interface, the screen on its top as S, and a screen pushed
+    // over its root (one of the table of screens, or one made here).
+    NavViewController *navigation() const;
+    template <typename S>
+    S *topScreen() const
+    {
+        NavViewController *nav = navigation();
+        return nav ? qobject_cast<S *>(nav->topViewController()) : nullptr;
+    }
+    void pushScreen(Screen *screen) const;
+    void pushScreen(const QString &name, const QVariantMap &args) const;
+    // The screen name opens for the demo account's first device of typeId ("deviceInfo" added to args).
+    void pushDeviceScreen(int typeId, const QString &name, QVariantMap args) const;
 
     void poll();
     QList<Stage> trackingStages();

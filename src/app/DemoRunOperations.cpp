@@ -26,31 +26,15 @@
 
 QList<DemoRun::Stage> DemoRun::operationStages()
 {
-    RootWindow *window = m_delegate.window();
-    const auto navigation = [window] { return qobject_cast<NavViewController *>(window->topLayer()); };
-    const auto menu = [navigation]() -> DeviceDetailVC * {
-        NavViewController *nav = navigation();
-        return nav ? qobject_cast<DeviceDetailVC *>(nav->topViewController()) : nullptr;
-    };
+    const auto menu = [this] { return topScreen<DeviceDetailVC>(); };
     const auto loaded = [menu] {
         const DeviceDetailVC *shown = menu();
         return shown && !shown->isLoading() && shown->deviceDetail();
     };
     // The menu of the demo device of typeId, pushed over the main interface.
-    const auto openMenu = [this, navigation](int typeId) {
+    const auto openMenu = [this](int typeId) {
         ModalPopup::shared()->hideAnimated(false);
-        NavViewController *nav = navigation();
-        if (!nav)
-            return;
-        nav->popToRootViewControllerAnimated(false);
-        for (const MobileDeviceAndLocation &row : std::as_const(m_menuDevices)) {
-            if (ValueKinds::integer(row.deviceTypeID) != typeId)
-                continue;
-            if (Screen *screen = ScreenFactory::create(
-                    ScreenName::kDeviceDetailVC, {{ScreenArg::kStyle, 1}, {ScreenArg::kDeviceInfo, QVariant::fromValue(row)}}))
-                nav->pushViewController(screen, false);
-            return;
-        }
+        pushDeviceScreen(typeId, ScreenName::kDeviceDetailVC, {{ScreenArg::kStyle, 1}});
     };
     const auto scrollToOperations = [menu] {
         if (DeviceDetailVC *shown = menu()) {
@@ -66,7 +50,7 @@ QList<DemoRun::Stage> DemoRun::operationStages()
         }
     };
     const auto popupShown = [] { return ModalPopup::shared()->isShowing(); };
-    const auto pop = [navigation] {
+    const auto pop = [this] {
         if (NavViewController *nav = navigation())
             nav->popViewControllerAnimated(false);
     };
@@ -116,7 +100,6 @@ QList<DemoRun::Stage> DemoRun::popupStages(const std::function<void(int)> &openM
                                            const std::function<bool()> &popupShown,
                                            const std::function<void()> &scrollToOperations)
 {
-    RootWindow *window = m_delegate.window();
     // No popup or alert of one picture stays over the next.
     const auto clearOverlays = [] {
         ModalPopup::shared()->hideAnimated(false);
@@ -143,10 +126,7 @@ QList<DemoRun::Stage> DemoRun::popupStages(const std::function<void(int)> &openM
     const auto nextPopup = [tap, popupShown](const QString &picture, int row) {
         return Stage{picture, [tap, row] { tap(DeviceDetailVC::Operation, row); }, popupShown, 5000};
     };
-    const auto security = [window]() -> SecuritySettingVC * {
-        auto *nav = qobject_cast<NavViewController *>(window->topLayer());
-        return nav ? qobject_cast<SecuritySettingVC *>(nav->topViewController()) : nullptr;
-    };
+    const auto security = [this] { return topScreen<SecuritySettingVC>(); };
     return {
         menuPopup(QStringLiteral("popup-like-number.png"), 2, 0),
         nextPopup(QStringLiteral("popup-over-speed.png"), 1),
@@ -158,20 +138,9 @@ QList<DemoRun::Stage> DemoRun::popupStages(const std::function<void(int)> &openM
         menuPopup(QStringLiteral("popup-interval-606.png"), 13, 6, scrollToOperations),
         // The home screen's security entry for the OBD pickup.
         {QStringLiteral("security.png"),
-         [this, window, clearOverlays] {
+         [this, clearOverlays] {
              clearOverlays();
-             auto *nav = qobject_cast<NavViewController *>(window->topLayer());
-             if (!nav)
-                 return;
-             nav->popToRootViewControllerAnimated(false);
-             for (const MobileDeviceAndLocation &row : std::as_const(m_menuDevices)) {
-                 if (ValueKinds::integer(row.deviceTypeID) != 21)
-                     continue;
-                 if (Screen *screen = ScreenFactory::create(ScreenName::kSecuritySettingVC,
-                                                            {{ScreenArg::kDeviceInfo, QVariant::fromValue(row)}}))
-                     nav->pushViewController(screen, false);
-                 return;
-             }
+             pushDeviceScreen(21, ScreenName::kSecuritySettingVC, {});
          },
          [security] {
              const SecuritySettingVC *shown = security();

@@ -37,18 +37,6 @@
 
 namespace {
 
-NavViewController *navigation(RootWindow *window)
-{
-    return qobject_cast<NavViewController *>(window->topLayer());
-}
-
-template<typename T>
-T *topScreen(RootWindow *window)
-{
-    NavViewController *nav = navigation(window);
-    return nav ? qobject_cast<T *>(nav->topViewController()) : nullptr;
-}
-
 // An alert an earlier stage left open would stand over the pictures that follow.
 void closeStrayAlerts()
 {
@@ -62,17 +50,9 @@ void closeStrayAlerts()
 
 QList<DemoRun::Stage> DemoRun::reportStages()
 {
-    RootWindow *window = m_delegate.window();
     // The account's first OBD device, found once the stages begin.
     auto obd = std::make_shared<std::optional<MobileDeviceAndLocation>>();
-    const auto push = [window](const QString &name, const QVariantMap &args) {
-        NavViewController *nav = navigation(window);
-        if (!nav)
-            return;
-        nav->popToRootViewControllerAnimated(false);
-        if (Screen *screen = ScreenFactory::create(name, args))
-            nav->pushViewController(screen, false);
-    };
+    const auto push = [this](const QString &name, const QVariantMap &args) { pushScreen(name, args); };
     const auto serial = [obd] { return *obd ? ValueKinds::display((*obd)->Serialnumber) : QString(); };
 
     return {
@@ -99,14 +79,14 @@ QList<DemoRun::Stage> DemoRun::reportStages()
         {QStringLiteral("obd-data.png"), [push, serial] { push(ScreenName::kDeviceOBDVC, {{ScreenArg::kSerialNumber, serial()}}); },
          [] { return true; }, 20000},
         {QStringLiteral("drive-records.png"), [push, serial] { push(ScreenName::kDriveRecordVC, {{ScreenArg::kSerialNumber, serial()}}); },
-         [window] {
-             const DriveRecordVC *drives = topScreen<DriveRecordVC>(window);
+         [this] {
+             const DriveRecordVC *drives = topScreen<DriveRecordVC>();
              return drives && !drives->drives().isEmpty();
          },
          20000},
-        {QStringLiteral("drive-detail.png"), [window] { if (DriveRecordVC *drives = topScreen<DriveRecordVC>(window)) drives->didSelectRow(0); },
+        {QStringLiteral("drive-detail.png"), [this] { if (DriveRecordVC *drives = topScreen<DriveRecordVC>()) drives->didSelectRow(0); },
          [] { return true; }, 5000},
-        {QStringLiteral("route-list.png"), [window] { if (DriveRecordVC *drives = topScreen<DriveRecordVC>(window)) drives->doMoreDetail(); },
+        {QStringLiteral("route-list.png"), [this] { if (DriveRecordVC *drives = topScreen<DriveRecordVC>()) drives->doMoreDetail(); },
          [] { return true; }, 5000},
         {QStringLiteral("journey.png"),
          [push, serial] {
@@ -116,8 +96,8 @@ QList<DemoRun::Stage> DemoRun::reportStages()
          },
          [] { return true; }, 20000},
         {QStringLiteral("journey-both.png"),
-         [window] {
-             if (JourneyStatisticsVC *journey = topScreen<JourneyStatisticsVC>(window))
+         [this] {
+             if (JourneyStatisticsVC *journey = topScreen<JourneyStatisticsVC>())
                  journey->segment()->segment(2)->click();
          },
          [] { return true; }, 5000},
@@ -126,22 +106,22 @@ QList<DemoRun::Stage> DemoRun::reportStages()
              const QString number = *obd ? ValueKinds::display((*obd)->telPhoneNum) : QString();
              push(ScreenName::kMobileCartHistoreVC, {{ScreenArg::kTelPhoneNum, number}});
          },
-         [window] {
-             const MobileCartHistoreVC *sim = topScreen<MobileCartHistoreVC>(window);
+         [this] {
+             const MobileCartHistoreVC *sim = topScreen<MobileCartHistoreVC>();
              return sim && !sim->records().isEmpty();
          },
          20000},
         {QStringLiteral("sim-detail.png"),
-         [window] {
-             if (MobileCartHistoreVC *sim = topScreen<MobileCartHistoreVC>(window))
+         [this] {
+             if (MobileCartHistoreVC *sim = topScreen<MobileCartHistoreVC>())
                  Q_EMIT sim->tv()->clicked(sim->model()->index(0, 0));
          },
          [] { return true; }, 5000},
         {QStringLiteral("obd-devices.png"), [push] { push(ScreenName::kOBDDeviceListVC, {}); }, [] { return true; }, 20000},
         {QStringLiteral("obd-examine-scan.png"),
-         [window, serial] {
+         [this, serial] {
              closeStrayAlerts();
-             NavViewController *nav = navigation(window);
+             NavViewController *nav = navigation();
              if (!nav)
                  return;
              std::unique_ptr<Screen> screen(
@@ -155,15 +135,15 @@ QList<DemoRun::Stage> DemoRun::reportStages()
              nav->popToRootViewControllerAnimated(false);
              nav->pushViewController(examine, false);
          },
-         [window] {
-             const VehicleExamineVC *examine = topScreen<VehicleExamineVC>(window);
+         [this] {
+             const VehicleExamineVC *examine = topScreen<VehicleExamineVC>();
              return examine && examine->phase() == VehicleExamineVC::Phase::Scanning
                     && examine->progressView()->value() >= 45;
          },
          20000},
         {QStringLiteral("obd-examine-result.png"), [] {},
-         [window] {
-             const VehicleExamineVC *examine = topScreen<VehicleExamineVC>(window);
+         [this] {
+             const VehicleExamineVC *examine = topScreen<VehicleExamineVC>();
              return examine && examine->phase() == VehicleExamineVC::Phase::Finished && examine->dataList()
                     && !examine->tableView()->graphicsEffect();
          },
@@ -175,32 +155,32 @@ QList<DemoRun::Stage> DemoRun::reportStages()
              device.serialNumber = serial();
              push(ScreenName::kVehicleModelVC, {{ScreenArg::kDeviceDetail, QVariant::fromValue(device)}});
          },
-         [window] {
-             const VehicleModelVC *sheet = topScreen<VehicleModelVC>(window);
+         [this] {
+             const VehicleModelVC *sheet = topScreen<VehicleModelVC>();
              return sheet && sheet->imageView() && !sheet->imageView()->pixmap().isNull();
          },
          20000},
         {QStringLiteral("vehicle-model-engine.png"),
-         [window] {
-             if (VehicleModelVC *sheet = topScreen<VehicleModelVC>(window))
+         [this] {
+             if (VehicleModelVC *sheet = topScreen<VehicleModelVC>())
                  sheet->segment()->segment(3)->click();
          },
          [] { return true; }, 5000},
         {QStringLiteral("vehicle-model-setting.png"),
-         [window] {
-             if (VehicleModelVC *sheet = topScreen<VehicleModelVC>(window))
+         [this] {
+             if (VehicleModelVC *sheet = topScreen<VehicleModelVC>())
                  sheet->setCarType();
-             if (VehicleModelSettingVC *chooser = topScreen<VehicleModelSettingVC>(window))
+             if (VehicleModelSettingVC *chooser = topScreen<VehicleModelSettingVC>())
                  chooser->doBrand();
          },
-         [window] {
-             const VehicleModelSettingVC *chooser = topScreen<VehicleModelSettingVC>(window);
+         [this] {
+             const VehicleModelSettingVC *chooser = topScreen<VehicleModelSettingVC>();
              return chooser && !chooser->isLoading() && !chooser->dataList().isEmpty();
          },
          20000},
         {QStringLiteral("vehicle-model-setting-filled.png"),
-         [window] {
-             VehicleModelSettingVC *chooser = topScreen<VehicleModelSettingVC>(window);
+         [this] {
+             VehicleModelSettingVC *chooser = topScreen<VehicleModelSettingVC>();
              if (!chooser)
                  return;
              chooser->didSelectRow(0);

@@ -6,19 +6,17 @@
 #include "DeviceListQuery.h"
 #include "DeviceListReaders.h"
 #include "DeviceReaders.h"
+#include "DeviceScreenBar.h"
 #include "GroupedTableView.h"
 #include "HelperViews.h"
-#include "Images.h"
 #include "LoadingCell.h"
 #include "NavigationController.h"
-#include "NavigationItem.h"
 #include "NotificationCenter.h"
 #include "OperationsLogging.h"
 #include "ScreenFactory.h"
 #include "ScreenTable.h"
 #include "ServiceRequest.h"
 #include "Singleton.h"
-#include "SwipeRecognizer.h"
 #include "TableRowView.h"
 #include "Texts.h"
 #include "TipAnimationView.h"
@@ -88,21 +86,9 @@ void DeviceDetailVC::viewDidLoad()
     if (!m_deviceInfo)
         m_deviceInfo = DBManager::readSingleMobileDevice();
 
-    auto *pick = new QPushButton;
-    pick->setObjectName(QStringLiteral("selectOtherDevice"));
-    pick->setFixedSize(44, 40);
-    pick->setFlat(true);
-    pick->setIcon(Images::icon(QStringLiteral("device_bar.png")));
-    pick->setIconSize(QSize(28, 28));
+    QPushButton *pick = DeviceScreenBar::addPickerButton(this);
     connect(pick, &QPushButton::clicked, this, &DeviceDetailVC::selectOtherDevice);
-    navigationItem()->setRightBarButtonItem(pick);
-
-    auto *swipe = new SwipeRecognizer(this);
-    connect(swipe, &SwipeRecognizer::swiped, this, [this](SwipeRecognizer::Direction direction) {
-        NavigationController *navigation = navigationController();
-        if (direction == SwipeRecognizer::Right && navigation && navigation->topViewController() == this)
-            navigation->popViewControllerAnimated(true);
-    });
+    DeviceScreenBar::popOnRightSwipe(this);
 
     NotificationCenter::defaultCenter().addObserver(QStringLiteral("notice_recover_from"), this,
                                                     [this](const auto &) { notice_recover(); });

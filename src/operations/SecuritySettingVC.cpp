@@ -3,13 +3,13 @@
 #include "AlertBox.h"
 #include "CommandSender.h"
 #include "DeviceReaders.h"
+#include "DeviceScreenBar.h"
 #include "GroupedTableView.h"
 #include "HelperSettings.h"
 #include "HelperViews.h"
 #include "Images.h"
 #include "LocalDates.h"
 #include "NavigationController.h"
-#include "NavigationItem.h"
 #include "OperationsLogging.h"
 #include "ReportReaders.h"
 #include "ScreenFactory.h"
@@ -17,7 +17,6 @@
 #include "ServiceRequest.h"
 #include "SettingsKeys.h"
 #include "Singleton.h"
-#include "SwipeRecognizer.h"
 #include "TableRowView.h"
 #include "Texts.h"
 #include "ToggleSwitch.h"
@@ -115,22 +114,9 @@ void SecuritySettingVC::viewDidLoad()
     m_imageList = textsOf(config.value(QLatin1String("SecurityImageFor606")));
     reloadData();
 
-    m_pickerButton = new QPushButton(this);
-    m_pickerButton->setObjectName(QStringLiteral("selectOtherDevice"));
-    m_pickerButton->setFixedSize(44, 40);
-    m_pickerButton->setIcon(Images::image(QStringLiteral("device_bar.png"), QSize(28, 28)));
-    m_pickerButton->setIconSize(QSize(28, 28));
-    m_pickerButton->setFlat(true);
-    m_pickerButton->setFocusPolicy(Qt::NoFocus);
-    m_pickerButton->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    m_pickerButton = DeviceScreenBar::addPickerButton(this);
     connect(m_pickerButton, &QPushButton::clicked, this, &SecuritySettingVC::selectOtherDevice);
-    navigationItem()->setRightBarButtonItem(m_pickerButton);
-
-    auto *swipe = new SwipeRecognizer(this);
-    connect(swipe, &SwipeRecognizer::swiped, this, [this](SwipeRecognizer::Direction direction) {
-        if (direction == SwipeRecognizer::Right && navigationController())
-            navigationController()->popViewControllerAnimated(true);
-    });
+    DeviceScreenBar::popOnRightSwipe(this);
     showDevice();
 }
 

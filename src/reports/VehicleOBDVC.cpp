@@ -2,17 +2,15 @@
 
 #include "AlertBox.h"
 #include "DashboardReading.h"
+#include "DeviceScreenBar.h"
 #include "HelperViews.h"
-#include "Images.h"
 #include "NavigationController.h"
-#include "NavigationItem.h"
 #include "ObdGauges.h"
 #include "ObdPanelParts.h"
 #include "ReportsLogging.h"
 #include "ScreenFactory.h"
 #include "ScreenTable.h"
 #include "ServiceRequest.h"
-#include "SwipeRecognizer.h"
 #include "Texts.h"
 #include "ValueKinds.h"
 #include "WaitingOverlay.h"
@@ -78,22 +76,9 @@ void VehicleOBDVC::viewDidLoad()
     layout->addStretch(1);
     layout->addWidget(ObdPanelParts::doors(this));
 
-    m_pickerButton = new QPushButton(this);
-    m_pickerButton->setObjectName(QStringLiteral("selectOtherDevice"));
-    m_pickerButton->setFixedSize(44, 40);
-    m_pickerButton->setIcon(Images::image(QStringLiteral("device_bar.png"), QSize(28, 28)));
-    m_pickerButton->setIconSize(QSize(28, 28));
-    m_pickerButton->setFlat(true);
-    m_pickerButton->setFocusPolicy(Qt::NoFocus);
-    m_pickerButton->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    m_pickerButton = DeviceScreenBar::addPickerButton(this);
     connect(m_pickerButton, &QPushButton::clicked, this, &VehicleOBDVC::selectOtherDevice);
-    navigationItem()->setRightBarButtonItem(m_pickerButton);
-
-    auto *swipe = new SwipeRecognizer(this);
-    connect(swipe, &SwipeRecognizer::swiped, this, [this](SwipeRecognizer::Direction direction) {
-        if (direction == SwipeRecognizer::Right && navigationController())
-            navigationController()->popViewControllerAnimated(true);
-    });
+    DeviceScreenBar::popOnRightSwipe(this);
     obdInfoWillAppear();
 }
 

@@ -1,6 +1,7 @@
 #include "DeviceDetailVC.h"
 
 #include "AlertBox.h"
+#include "AppConfig.h"
 #include "CustomPullToRefresh.h"
 #include "DBManager.h"
 #include "DeviceListQuery.h"
@@ -33,14 +34,6 @@
 namespace {
 
 const QString kDetailOperation = QStringLiteral("GetDeviceDetial");   // so spelt by the service
-
-QStringList textsOf(const QJsonValue &entry)
-{
-    QStringList texts;
-    for (const QJsonValue &value : entry.toArray())
-        texts.append(value.toString());
-    return texts;
-}
 
 // The record of a detail answer: a "d" that is null carries none; an answer that is no JSON object with "d"
 // (an HTML page, a cut body) is unreadable, so the record held before stays.
@@ -131,15 +124,15 @@ int DeviceDetailVC::rowsTypeId() const
 void DeviceDetailVC::loadDeviceOperate()
 {
     const QJsonObject &config = Singleton::shared().plistDic();
-    m_imageForPublic = textsOf(config.value(QLatin1String("imageForPublic")));
+    m_imageForPublic = AppConfig::texts(config.value(QLatin1String("imageForPublic")));
     const int typeId = rowsTypeId();
     QStringList rowKeys;
     if (DeviceFamilies::menuKey(typeId)) {
-        rowKeys = textsOf(config.value(DeviceFamilies::rowsEntry(typeId)));
-        m_imageForOperate = textsOf(config.value(DeviceFamilies::imagesEntry(typeId)));
+        rowKeys = AppConfig::texts(config.value(DeviceFamilies::rowsEntry(typeId)));
+        m_imageForOperate = AppConfig::texts(config.value(DeviceFamilies::imagesEntry(typeId)));
     }
     m_operateList = localised(rowKeys);
-    m_publicOperate = localised(textsOf(config.value(QLatin1String("publicOperate"))));
+    m_publicOperate = localised(AppConfig::texts(config.value(QLatin1String("publicOperate"))));
     reloadTable();
 }
 

@@ -1,6 +1,7 @@
 #include "SecuritySettingVC.h"
 
 #include "AlertBox.h"
+#include "AppConfig.h"
 #include "CommandSender.h"
 #include "DeviceReaders.h"
 #include "DeviceScreenBar.h"
@@ -35,14 +36,6 @@ namespace {
 const QString kDetailOperation = QStringLiteral("GetDeviceDetial");   // so spelt by the service
 const QString kAlarmOperation = QStringLiteral("Rep_SearchAlarm");
 const QString kOptionOperation = QStringLiteral("SetKVD913DOpt");
-
-QStringList textsOf(const QJsonValue &entry)
-{
-    QStringList texts;
-    for (const QJsonValue &value : entry.toArray())
-        texts.append(value.toString());
-    return texts;
-}
 
 // A "d" that is null names no device: a failure, so the record held before stays.
 std::optional<std::shared_ptr<Device>> detailRecord(const QString &text)
@@ -110,8 +103,8 @@ void SecuritySettingVC::viewDidLoad()
     layout->addWidget(m_tableView, 1);
 
     const QJsonObject &config = Singleton::shared().plistDic();
-    m_typeList = textsOf(config.value(QLatin1String("SecurityFor606")));
-    m_imageList = textsOf(config.value(QLatin1String("SecurityImageFor606")));
+    m_typeList = AppConfig::texts(config.value(QLatin1String("SecurityFor606")));
+    m_imageList = AppConfig::texts(config.value(QLatin1String("SecurityImageFor606")));
     reloadData();
 
     m_pickerButton = DeviceScreenBar::addPickerButton(this);

@@ -5,6 +5,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QSettings>
@@ -92,6 +93,14 @@ const QJsonObject &dictionary()
 {
     static const QJsonObject config = readJsonResource(QStringLiteral(":/config.json"));
     return config;
+}
+
+QStringList texts(const QJsonValue &entry)
+{
+    QStringList result;
+    for (const QJsonValue &value : entry.toArray())
+        result.append(value.toString());
+    return result;
 }
 
 QString info(const QString &key)

@@ -38,6 +38,8 @@ namespace AppConfig {
 
 // The package's "config" dictionary.
 const QJsonObject &dictionary();
+// An entry of that dictionary that lists texts (row keys, image names); an entry that is no list gives none.
+QStringList texts(const QJsonValue &entry);
 
 // An entry of the package's information table ("CFBundleVersion", "CFBundleIdentifier").
 QString info(const QString &key);

@@ -26,14 +26,6 @@ QString encoded(const QString &value)
     return QString::fromLatin1(QUrl::toPercentEncoding(value));
 }
 
-QStringList texts(const QJsonValue &list)
-{
-    QStringList result;
-    for (const QJsonValue &entry : list.toArray())
-        result << entry.toString();
-    return result;
-}
-
 } // namespace
 
 MoreAppVC::MoreAppVC(QWidget *parent)
@@ -76,9 +68,9 @@ void MoreAppVC::viewDidLoad()
     m_language = reportLanguage(PreferredLanguages::appleLanguages());
 
     const QJsonObject &config = Singleton::shared().plistDic();
-    for (const QString &textKey : texts(config.value(QStringLiteral("moreAppList"))))
+    for (const QString &textKey : AppConfig::texts(config.value(QStringLiteral("moreAppList"))))
         m_dataList << Texts::text(textKey);
-    m_imageList = texts(config.value(QStringLiteral("imageForMoreApp")));
+    m_imageList = AppConfig::texts(config.value(QStringLiteral("imageForMoreApp")));
 
     const int section = m_tv->addSection();
     for (int row = 0; row < m_dataList.size(); ++row) {

@@ -2,7 +2,7 @@
 #include "DeviceListReaders.h"
 #include "DeviceListRowDelegate.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QListView>
 
 #include <benchmark/benchmark.h>
@@ -107,14 +107,3 @@ void BM_AppendPagesToShownList(benchmark::State &state)
 BENCHMARK(BM_AppendPagesToModel)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadAndAppendPages)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AppendPagesToShownList)->Arg(1000)->Arg(kDevices)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

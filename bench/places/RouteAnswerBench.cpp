@@ -2,7 +2,6 @@
 #include "PlaceSearchReaders.h"
 #include "RouteDrawing.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -113,19 +112,24 @@ void BM_RouteParts(benchmark::State &state)
     }
 }
 
+// A frame of the markers already on the map (no new item since the last frame).
+void BM_MarkersSteadyFrame(benchmark::State &state)
+{
+    const std::optional<Route> route = PlaceSearchReaders::readRoute(routeAnswer(10'000, 300));
+    MapView map;
+    map.setTileSource(MapView::MapType::Standard, {});
+    map.resize(320, 535);
+    map.setRegion(CoordinateRegion::make(QGeoCoordinate(22.5881, 114.0594), 0.1, 0.1), false);
+    for (const std::shared_ptr<Annotation> &marker : RouteDrawing::stepMarkers(route->paths.constFirst()))
+        map.addAnnotation(marker);
+    QImage frame(map.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state)
+        map.viewport()->render(&frame);
+}
+
 } // namespace
 
+BENCHMARK(BM_MarkersSteadyFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RouteParts)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadRoute)->Args({10'000, 300})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadAndDrawRoute)->Args({10'000, 300, 0})->Args({10'000, 300, 1})->Unit(benchmark::kMillisecond);
-
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -12,9 +12,11 @@
 #include "TraceGenerator.h"
 #include "TraceReader.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QEvent>
+#include <QEventLoop>
 #include <QImage>
 
 #include <benchmark/benchmark.h>
@@ -271,14 +273,3 @@ BENCHMARK(BM_TraceAnswerToFirstPoint)->Arg(1'000'000)->Unit(benchmark::kMillisec
 BENCHMARK(BM_TrackingFrameStill)->Args({320, 568})->Args({1280, 800})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TrackingFramePanning)->Args({320, 568})->Args({1280, 800})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TrackingFrameAfterFix)->Args({320, 568})->Args({1280, 800})->Unit(benchmark::kMillisecond);
-
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -57,6 +57,16 @@ qint64 CommandArgs::integer(const QString &member)
     return qint64(number);
 }
 
+QJsonObject CommandArgs::object(const QString &member)
+{
+    const QJsonValue value = m_body.value(member);
+    if (!value.isObject()) {
+        markMalformed(member);
+        return {};
+    }
+    return value.toObject();
+}
+
 DemoDevice *CommandArgs::device(DemoDevices &devices, const QString &serial, const QList<int> &types) const
 {
     if (malformed() || !devices.mayRead(m_call.loginName, serial))

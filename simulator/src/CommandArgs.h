@@ -2,6 +2,7 @@
 
 #include "ServiceSimulator.h"
 
+#include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
 #include <QStringList>
@@ -27,6 +28,10 @@ public:
 
     // A whole-number member (a JSON number without fraction); anything else is malformed.
     qint64 integer(const QString &member);
+    // An object member; absent or not an object is malformed.
+    QJsonObject object(const QString &member);
+    // For members the handler checks itself (those nested in an object member).
+    void markMalformed(const QString &member);
 
     bool malformed() const { return !m_call.malformed.isEmpty(); }
 
@@ -35,8 +40,6 @@ public:
     DemoDevice *device(DemoDevices &devices, const QString &serial, const QList<int> &types) const;
 
 private:
-    void markMalformed(const QString &member);
-
     const ServiceSimulator::Call &m_call;
     QJsonObject m_body;
 };

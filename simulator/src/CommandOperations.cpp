@@ -3,6 +3,7 @@
 #include "CommandArgs.h"
 #include "DemoDevices.h"
 #include "SettingOperations.h"
+#include "VehicleOptionOperations.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ void CommandOperations::install(ServiceSimulator &simulator)
         return soundCommand(simulator, call);
     });
     SettingOperations::install(simulator);
+    VehicleOptionOperations::install(simulator);
 }
 
 void CommandOperations::addPlain(ServiceSimulator &simulator, const QString &name, const QList<int> &types)

@@ -1,5 +1,6 @@
 #include "DemoRun.h"
 
+#include "AlertBox.h"
 #include "AppDelegate.h"
 #include "CloudDogTV.h"
 #include "CloudDogVC.h"
@@ -100,6 +101,17 @@ void showMarkerAndFence(OnlineTrackVC *track)
     track->mapView()->setRegion(CoordinateRegion::make(QGeoCoordinate((north + south) / 2, (east + west) / 2),
                                                        (north - south) * 1.8, (east - west) * 1.8),
                                 false);
+}
+
+// Alerts and other dialogs shown as windows of their own.
+int openDialogs()
+{
+    int open = 0;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (top->isVisible() && qobject_cast<QDialog *>(top))
+            ++open;
+    }
+    return open;
 }
 
 } // namespace
@@ -387,6 +399,12 @@ QList<DemoRun::Stage> DemoRun::placesStages()
          [topAs] {
              if (SpeedLimitViewController *screen = topAs(static_cast<SpeedLimitViewController *>(nullptr)))
                  screen->interClik(4);
+         },
+         // Cancel: the alert is a window of its own and would stay over every later picture; nothing is sent.
+         [topAs] {
+             if (SpeedLimitViewController *screen = topAs(static_cast<SpeedLimitViewController *>(nullptr)))
+                 if (AlertBox *confirmation = screen->confirmation())
+                     confirmation->clickButton(1);
          }},
     };
 }
@@ -400,6 +418,9 @@ void DemoRun::runTrackingStage()
     }
     const Stage &stage = m_stages.at(m_stage);
     if (!m_stageStarted) {
+        if (m_stage > 0 && openDialogs() > 0)
+            std::fprintf(stderr, "vehicleguard: the stage of %s left a window open\n",
+                         qPrintable(m_stages.at(m_stage - 1).picture));
         stage.start();
         m_stageStarted = true;
         m_sinceStep.start();
@@ -416,6 +437,8 @@ void DemoRun::runTrackingStage()
         }
     }
     shoot(stage.picture);
+    if (stage.afterShot)
+        stage.afterShot();
     ++m_stage;
     m_stageStarted = false;
     m_stagePrepared = false;

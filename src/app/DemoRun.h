@@ -46,6 +46,7 @@ private:
         std::function<bool()> ready;
         int atMostMs;   // shot anyway after this long
         std::function<void()> beforeShot = {};   // once ready; the picture follows when the window settled again
+        std::function<void()> afterShot = {};    // closes what the stage opened over the window (alerts)
     };
 
     void poll();
@@ -53,6 +54,10 @@ private:
     QList<Stage> reportStages();
     // The device menu of three families, the information screens and the command popups.
     QList<Stage> operationStages();
+    // The number, alarm and interval popups and the security settings screen.
+    QList<Stage> popupStages(const std::function<void(int)> &openMenu, const std::function<bool()> &loaded,
+                             const std::function<void(int, int)> &tap, const std::function<bool()> &popupShown,
+                             const std::function<void()> &scrollToOperations);
     QList<Stage> placesStages();
     // A conversation with text, picture and voice bubbles, and an alarm's detail.
     QList<Stage> messageStages();

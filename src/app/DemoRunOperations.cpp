@@ -2,6 +2,7 @@
 
 #include "DemoRun.h"
 
+#include "AlertBox.h"
 #include "AppDelegate.h"
 #include "CommandPopup.h"
 #include "DeviceDetailVC.h"
@@ -13,9 +14,13 @@
 #include "RootWindow.h"
 #include "ScreenFactory.h"
 #include "ScreenTable.h"
+#include "SecuritySettingVC.h"
 #include "ServiceRequest.h"
 #include "TableRowView.h"
 #include "ValueKinds.h"
+#include "WaitingOverlay.h"
+
+#include <QApplication>
 
 #include <QScrollBar>
 
@@ -69,7 +74,7 @@ QList<DemoRun::Stage> DemoRun::operationStages()
         return Stage{picture, [openMenu, typeId] { openMenu(typeId); }, loaded, 20000, scrollToOperations};
     };
 
-    return {
+    const QList<Stage> menus{
         {QStringLiteral("menu-007.png"),
          [this, openMenu] {
              ServiceRequest::operation(DeviceListQuery::operation(false),
@@ -102,5 +107,77 @@ QList<DemoRun::Stage> DemoRun::operationStages()
              if (DeviceDetailVC *shown = menu())
                  shown->tableView()->verticalScrollBar()->setValue(shown->tableView()->verticalScrollBar()->maximum());
          }},
+    };
+    return menus + popupStages(openMenu, loaded, tap, popupShown, scrollToOperations);
+}
+
+QList<DemoRun::Stage> DemoRun::popupStages(const std::function<void(int)> &openMenu, const std::function<bool()> &loaded,
+                                           const std::function<void(int, int)> &tap,
+                                           const std::function<bool()> &popupShown,
+                                           const std::function<void()> &scrollToOperations)
+{
+    RootWindow *window = m_delegate.window();
+    // No popup or alert of one picture stays over the next.
+    const auto clearOverlays = [] {
+        ModalPopup::shared()->hideAnimated(false);
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (auto *box = qobject_cast<AlertBox *>(top); box && box->isVisible())
+                box->clickButton(0);
+        }
+    };
+    // The menu of typeId, then the popup of its operation row.
+    const auto menuPopup = [openMenu, loaded, tap, clearOverlays](const QString &picture, int typeId, int row,
+                                                                 const std::function<void()> &scroll = {}) {
+        return Stage{picture,
+                     [openMenu, clearOverlays, typeId] {
+                         clearOverlays();
+                         openMenu(typeId);
+                     },
+                     loaded, 20000, [tap, scroll, row] {
+                         if (scroll)
+                             scroll();
+                         tap(DeviceDetailVC::Operation, row);
+                     }};
+    };
+    // Another popup of the menu shown.
+    const auto nextPopup = [tap, popupShown](const QString &picture, int row) {
+        return Stage{picture, [tap, row] { tap(DeviceDetailVC::Operation, row); }, popupShown, 5000};
+    };
+    const auto security = [window]() -> SecuritySettingVC * {
+        auto *nav = qobject_cast<NavViewController *>(window->topLayer());
+        return nav ? qobject_cast<SecuritySettingVC *>(nav->topViewController()) : nullptr;
+    };
+    return {
+        menuPopup(QStringLiteral("popup-like-number.png"), 2, 0),
+        nextPopup(QStringLiteral("popup-over-speed.png"), 1),
+        nextPopup(QStringLiteral("popup-movement.png"), 2),
+        nextPopup(QStringLiteral("popup-interval-007.png"), 3),
+        menuPopup(QStringLiteral("popup-center-number.png"), 3, 0),
+        nextPopup(QStringLiteral("popup-listen-number.png"), 2),
+        menuPopup(QStringLiteral("popup-vibration.png"), 33, 2),
+        menuPopup(QStringLiteral("popup-interval-606.png"), 13, 6, scrollToOperations),
+        // The home screen's security entry for the OBD pickup.
+        {QStringLiteral("security.png"),
+         [this, window, clearOverlays] {
+             clearOverlays();
+             auto *nav = qobject_cast<NavViewController *>(window->topLayer());
+             if (!nav)
+                 return;
+             nav->popToRootViewControllerAnimated(false);
+             for (const MobileDeviceAndLocation &row : std::as_const(m_menuDevices)) {
+                 if (ValueKinds::integer(row.deviceTypeID) != 21)
+                     continue;
+                 if (Screen *screen = ScreenFactory::create(ScreenName::kSecuritySettingVC,
+                                                            {{ScreenArg::kDeviceInfo, QVariant::fromValue(row)}}))
+                     nav->pushViewController(screen, false);
+                 return;
+             }
+         },
+         [security] {
+             const SecuritySettingVC *shown = security();
+             return shown && shown->deviceDetail() && !shown->alarmInfoList().isEmpty()
+                    && !(shown->hud() && shown->hud()->isShowing());
+         },
+         20000},
     };
 }

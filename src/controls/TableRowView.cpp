@@ -42,7 +42,14 @@ TableRowView::TableRowView(Style style, int height, QWidget *parent)
     QPalette detail = m_detailTextLabel->palette();
     detail.setColor(QPalette::WindowText, QColor(142, 142, 147));
     m_detailTextLabel->setPalette(detail);
-    m_detailTextLabel->setVisible(style == Value1);
+    m_detailTextLabel->setVisible(style != Default);
+    if (style == Subtitle) {
+        m_detailTextLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        QFont small = m_detailTextLabel->font();
+        small.setPixelSize(12);
+        m_detailTextLabel->setFont(small);
+        m_textLabel->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    }
 }
 
 void TableRowView::setText(const QString &text)
@@ -214,6 +221,10 @@ void TableRowView::layOut()
         m_textLabel->setGeometry(left, 0, textPart, height());
         const int detailLeft = left + textPart + kGap;
         m_detailTextLabel->setGeometry(detailLeft, 0, qMax(0, right - detailLeft), height());
+    } else if (m_style == Subtitle) {
+        const int half = height() / 2;
+        m_textLabel->setGeometry(left, 0, qMax(0, right - left), half);
+        m_detailTextLabel->setGeometry(left, half + 2, qMax(0, right - left), height() - half - 2);
     } else {
         m_textLabel->setGeometry(left, 0, qMax(0, right - left), height());
     }

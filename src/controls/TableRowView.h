@@ -6,13 +6,13 @@
 class QLabel;
 
 // One row of a table built from widgets: an optional picture, a text, a detail text (on the right in the
-// value style) and an accessory (a disclosure chevron or a widget of the caller's). A tap flashes the
+// value style, under the text in the subtitle style) and an accessory (a disclosure chevron or a widget of the caller's). A tap flashes the
 // selected background and reports tapped().
 class TableRowView : public QWidget
 {
     Q_OBJECT
 public:
-    enum Style { Default, Value1 };
+    enum Style { Default, Value1, Subtitle };
     enum AccessoryType { NoAccessory, DisclosureIndicator };
 
     static constexpr int kMargin = 15;

@@ -1,5 +1,7 @@
 #include "PlaceSearchReaders.h"
 
+#include "JsonScanner.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -33,11 +35,157 @@ QString cityOf(const QJsonObject &address)
     return {};
 }
 
+using LngLat = std::pair<double, double>;
+
+struct RawInstruction
+{
+    QString text;
+    qsizetype from = -1;
+    qsizetype to = -1;
+};
+
+// An interval's end: a whole number, else -1.
+qsizetype pointIndex(std::optional<double> number)
+{
+    if (!number || !std::isfinite(*number) || std::trunc(*number) != *number || std::abs(*number) > 1e15)
+        return -1;
+    return qsizetype(*number);
+}
+
+// "coordinates": [[lng, lat, ...], ...]; an entry without two numbers keeps its place as NaN.
+void readCoordinates(JsonScanner &json, std::vector<LngLat> &lngLat)
+{
+    lngLat.clear();
+    if (!json.beginArray()) {
+        json.skipValue();
+        return;
+    }
+    while (json.nextElement()) {
+        LngLat point{NAN, NAN};
+        if (json.beginArray()) {
+            double numbers[2] = {NAN, NAN};
+            int count = 0;
+            for (; json.nextElement(); ++count) {
+                if (count < 2)
+                    numbers[count] = json.readNumber().value_or(NAN);
+                else
+                    json.skipValue();
+            }
+            if (count >= 2)
+                point = {numbers[0], numbers[1]};
+        } else {
+            json.skipValue();
+        }
+        lngLat.push_back(point);
+    }
+}
+
+void readPoints(JsonScanner &json, std::vector<LngLat> &lngLat)
+{
+    lngLat.clear();
+    if (!json.beginObject()) {
+        json.skipValue();
+        return;
+    }
+    QString name;
+    while (json.nextMember(name)) {
+        if (name == QLatin1String("coordinates"))
+            readCoordinates(json, lngLat);
+        else
+            json.skipValue();
+    }
+}
+
+RawInstruction readInstruction(JsonScanner &json)
+{
+    RawInstruction instruction;
+    if (!json.beginObject()) {
+        json.skipValue();
+        return instruction;
+    }
+    QString name;
+    while (json.nextMember(name)) {
+        if (name == QLatin1String("text")) {
+            instruction.text = json.readString().value_or(QString());
+        } else if (name == QLatin1String("interval")) {
+            instruction.from = instruction.to = -1;
+            if (!json.beginArray()) {
+                json.skipValue();
+                continue;
+            }
+            for (int i = 0; json.nextElement(); ++i) {
+                if (i == 0)
+                    instruction.from = pointIndex(json.readNumber());
+                else if (i == 1)
+                    instruction.to = pointIndex(json.readNumber());
+                else
+                    json.skipValue();
+            }
+        } else {
+            json.skipValue();
+        }
+    }
+    return instruction;
+}
+
 void appendNumber(QByteArray &text, double value)
 {
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     text.append(buffer, result.ptr - buffer);
+}
+
+// The points of [from, to] as "lng,lat;..."; points without numbers are left out.
+QString stepText(const std::vector<LngLat> &lngLat, qsizetype from, qsizetype to)
+{
+    const qsizetype count = qsizetype(lngLat.size());
+    if (from < 0 || to < from || to >= count)
+        return {};
+    QByteArray text;
+    text.reserve((to - from + 1) * 24);
+    for (qsizetype i = from; i <= to; ++i) {
+        const auto [lng, lat] = lngLat[std::size_t(i)];
+        if (!std::isfinite(lng) || !std::isfinite(lat))
+            continue;
+        if (!text.isEmpty())
+            text.append(';');
+        appendNumber(text, lng);
+        text.append(',');
+        appendNumber(text, lat);
+    }
+    return QString::fromLatin1(text);
+}
+
+// One element of "paths"; its members may come in any order, so the steps are cut once it is read.
+RoutePath readPath(JsonScanner &json)
+{
+    RoutePath path;
+    if (!json.beginObject()) {
+        json.skipValue();
+        return path;
+    }
+    std::vector<LngLat> lngLat;
+    std::vector<RawInstruction> instructions;
+    QString name;
+    while (json.nextMember(name)) {
+        if (name == QLatin1String("points")) {
+            readPoints(json, lngLat);
+        } else if (name == QLatin1String("instructions")) {
+            instructions.clear();
+            if (!json.beginArray()) {
+                json.skipValue();
+                continue;
+            }
+            while (json.nextElement())
+                instructions.push_back(readInstruction(json));
+        } else {
+            json.skipValue();
+        }
+    }
+    path.steps.reserve(qsizetype(instructions.size()));
+    for (RawInstruction &instruction : instructions)
+        path.steps.append(RouteStep{std::move(instruction.text), stepText(lngLat, instruction.from, instruction.to)});
+    return path;
 }
 
 } // namespace
@@ -83,50 +231,29 @@ std::optional<std::optional<QString>> readCity(const QByteArray &body)
 
 std::optional<Route> readRoute(const QByteArray &body)
 {
-    const QJsonDocument document = QJsonDocument::fromJson(body);
-    const QJsonValue paths = document.object().value(QLatin1String("paths"));
-    if (!paths.isArray())
+    // Read in place: a QJsonDocument of a long route costs more than a frame. Members repeated in an
+    // object count once, the last one, as in a QJsonObject.
+    JsonScanner json(body);
+    if (!json.beginObject())
         return std::nullopt;
-    Route route;
-    for (const QJsonValue &pathValue : paths.toArray()) {
-        const QJsonObject path = pathValue.toObject();
-        const QJsonArray coordinates =
-            path.value(QLatin1String("points")).toObject().value(QLatin1String("coordinates")).toArray();
-        const qsizetype count = coordinates.size();
-        // The points once as numbers, so each step's text is cut from them without re-reading the JSON.
-        std::vector<std::pair<double, double>> lngLat(std::size_t(count), {NAN, NAN});
-        for (qsizetype i = 0; i < count; ++i) {
-            const QJsonArray pair = coordinates.at(i).toArray();
-            if (pair.size() >= 2)
-                lngLat[std::size_t(i)] = {pair.at(0).toDouble(NAN), pair.at(1).toDouble(NAN)};
+    std::optional<Route> route;
+    QString name;
+    while (json.nextMember(name)) {
+        if (name != QLatin1String("paths")) {
+            json.skipValue();
+            continue;
         }
-        RoutePath routePath;
-        for (const QJsonValue &instructionValue : path.value(QLatin1String("instructions")).toArray()) {
-            const QJsonObject instruction = instructionValue.toObject();
-            const QJsonArray interval = instruction.value(QLatin1String("interval")).toArray();
-            RouteStep step;
-            step.instruction = instruction.value(QLatin1String("text")).toString();
-            const qsizetype from = qsizetype(interval.at(0).toInteger(-1));
-            const qsizetype to = qsizetype(interval.at(1).toInteger(-1));
-            QByteArray text;
-            if (from >= 0 && to >= from && to < count) {
-                text.reserve((to - from + 1) * 24);
-                for (qsizetype i = from; i <= to; ++i) {
-                    const auto [lng, lat] = lngLat[std::size_t(i)];
-                    if (!std::isfinite(lng) || !std::isfinite(lat))
-                        continue;
-                    if (!text.isEmpty())
-                        text.append(';');
-                    appendNumber(text, lng);
-                    text.append(',');
-                    appendNumber(text, lat);
-                }
-            }
-            step.polyline = QString::fromLatin1(text);
-            routePath.steps.append(step);
+        route.reset();
+        if (!json.beginArray()) {
+            json.skipValue();
+            continue;
         }
-        route.paths.append(routePath);
+        route.emplace();
+        while (json.nextElement())
+            route->paths.append(readPath(json));
     }
+    if (!json.finish())
+        return std::nullopt;
     return route;
 }
 

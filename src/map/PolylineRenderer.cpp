@@ -49,6 +49,21 @@ std::optional<std::pair<QPointF, QPointF>> clipped(QPointF a, QPointF b, const B
     return std::pair{QPointF(a.x() + t0 * dx, a.y() + t0 * dy), QPointF(a.x() + t1 * dx, a.y() + t1 * dy)};
 }
 
+// Per pixel of the clip, the pass in which a segment last went through it, so no pass clears it. One
+// grid for every line of the thread: a new line (each route answer) then costs no fresh pixel buffer,
+// which was most of its first frame; each pass takes a new mark, so other lines' marks never count.
+struct RedrawGrid
+{
+    std::vector<quint16> cells;
+    quint16 mark = 0;
+};
+
+RedrawGrid &redrawGrid()
+{
+    thread_local RedrawGrid grid;
+    return grid;
+}
+
 } // namespace
 
 void PolylineRenderer::build(const Line &line, Projection projection, const QRectF &clip, double spacing)
@@ -189,15 +204,20 @@ void PolylineRenderer::removeRedrawn(const QRectF &clip)
     const int top = int(std::floor(clip.top()));
     const QSize size(std::max(1, int(std::ceil(clip.right())) - left + 1),
                      std::max(1, int(std::ceil(clip.bottom())) - top + 1));
-    if (size != m_drawnSize || ++m_frame == 0) {
-        m_drawnSize = size;
-        m_drawn.assign(std::size_t(size.width()) * std::size_t(size.height()), 0);
-        m_frame = 1;
+    RedrawGrid &grid = redrawGrid();
+    if (++grid.mark == 0) {
+        std::fill(grid.cells.begin(), grid.cells.end(), quint16(0));
+        grid.mark = 1;
     }
+    // Cells beyond the old size start at 0, a mark never handed out; stale marks of another layout
+    // never equal the new one, so a change of size needs no clearing.
+    const std::size_t cellCount = std::size_t(size.width()) * std::size_t(size.height());
+    if (grid.cells.size() < cellCount)
+        grid.cells.resize(cellCount, 0);
     const int width = size.width();
     const int height = size.height();
-    quint16 *drawn = m_drawn.data();
-    const quint16 frame = m_frame;
+    quint16 *drawn = grid.cells.data();
+    const quint16 frame = grid.mark;
 
     m_scratchPoints.clear();
     m_scratchRuns.clear();

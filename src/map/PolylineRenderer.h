@@ -89,7 +89,6 @@ private:
     std::vector<std::size_t> m_runStarts;
     std::vector<QPointF> m_scratchPoints;
     std::vector<std::size_t> m_scratchRuns;
-    // Per pixel of the clip, the frame in which a segment last passed through it: no clearing per frame.
     // What the kept build was made from: paint() reuses it for the same line and scale while the view,
     // moved back by the change of offset, stays inside the area built.
     struct Built
@@ -104,8 +103,5 @@ private:
     };
     Built m_built;
     quint64 m_builds = 0;
-    std::vector<quint16> m_drawn;
-    quint16 m_frame = 0;
-    QSize m_drawnSize;
     mutable Dots m_dots;
 };

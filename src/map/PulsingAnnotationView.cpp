@@ -65,6 +65,23 @@ PulsingAnnotationView::PulseFrame PulsingAnnotationView::pulseFrame(double secon
     return frame;
 }
 
+PulsingAnnotationView *PulsingAnnotationView::deviceMarker(MapView *mapView, MapAnnotation *annotation,
+                                                           bool canShowCallout)
+{
+    const QString identifier = QStringLiteral("currentLocation");
+    auto *marker = qobject_cast<PulsingAnnotationView *>(mapView->dequeueReusableAnnotationView(identifier));
+    if (marker) {
+        marker->setAnnotation(annotation);
+    } else {
+        marker = new PulsingAnnotationView(annotation, identifier);
+        marker->setAnnotationColor(QColor::fromRgbF(0.678431f, 0.0f, 0.0f, 1.0f));
+        marker->setCanShowCallout(canShowCallout);
+        marker->setRightCalloutAccessory(AnnotationView::Accessory::DetailDisclosure);
+    }
+    marker->setMapView(mapView);
+    return marker;
+}
+
 PulsingAnnotationView::PulsingAnnotationView(MapAnnotation *annotation, const QString &reuseIdentifier)
     : AnnotationView(annotation, reuseIdentifier)
     , m_annotationColor(QColor::fromRgbF(0.0f, 0.98f, 0.24f, 1.0f))

@@ -42,6 +42,10 @@ public:
     PulsingAnnotationView(MapAnnotation *annotation, const QString &reuseIdentifier);
     ~PulsingAnnotationView() override;
 
+    // The dark red marker of the device a map follows, taken from the map's queue of reusable views
+    // ("currentLocation") or made, and placed on that map.
+    static PulsingAnnotationView *deviceMarker(MapView *mapView, MapAnnotation *annotation, bool canShowCallout);
+
     MapView *mapView() const { return m_mapView; }
     void setMapView(MapView *mapView) { m_mapView = mapView; }
 

@@ -77,33 +77,33 @@ void MessagePictures::decodeStored(const QString &name)
 {
     const MessageFolder folder(Singleton::shared().messagePath());
     const qreal ratio = m_pixelRatio;
-    auto *watcher = new QFutureWatcher<QImage>(this);
-    connect(watcher, &QFutureWatcher<QImage>::finished, this, [this, watcher, name] {
-        finish(name, watcher->result());
-        watcher->deleteLater();
-    });
-    watcher->setFuture(QtConcurrent::run([folder, name, ratio] {
+    decodeInBackground(name, [folder, name, ratio] {
         const std::optional<QByteArray> bytes = folder.readMessageFile(name);
         return bytes ? makeThumbnail(decodeUpright(*bytes), ratio) : QImage();
-    }));
+    });
 }
 
 void MessagePictures::decodeFetched(const QString &name, const QByteArray &bytes)
 {
     const MessageFolder folder(Singleton::shared().messagePath());
     const qreal ratio = m_pixelRatio;
+    // Kept only when it is a picture: an error page answered with 200 must not stand in for it later.
+    decodeInBackground(name, [folder, name, bytes, ratio] {
+        const QImage picture = decodeUpright(bytes);
+        if (picture.isNull() || !folder.writeMessageFileName(name, bytes))
+            return QImage();
+        return makeThumbnail(picture, ratio);
+    });
+}
+
+void MessagePictures::decodeInBackground(const QString &name, std::function<QImage()> work)
+{
     auto *watcher = new QFutureWatcher<QImage>(this);
     connect(watcher, &QFutureWatcher<QImage>::finished, this, [this, watcher, name] {
         finish(name, watcher->result());
         watcher->deleteLater();
     });
-    // Kept only when it is a picture: an error page answered with 200 must not stand in for it later.
-    watcher->setFuture(QtConcurrent::run([folder, name, bytes, ratio] {
-        const QImage picture = decodeUpright(bytes);
-        if (picture.isNull() || !folder.writeMessageFileName(name, bytes))
-            return QImage();
-        return makeThumbnail(picture, ratio);
-    }));
+    watcher->setFuture(QtConcurrent::run(std::move(work)));
 }
 
 void MessagePictures::finish(const QString &name, const QImage &thumbnail)

@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class MessageFileFetcher;
@@ -43,6 +44,8 @@ Q_SIGNALS:
 private:
     void decodeStored(const QString &name);
     void decodeFetched(const QString &name, const QByteArray &bytes);
+    // Runs work on the thread pool; its picture (null: none) reaches finish() here.
+    void decodeInBackground(const QString &name, std::function<QImage()> work);
     void finish(const QString &name, const QImage &thumbnail);
 
     MessageFileFetcher &m_fetcher;

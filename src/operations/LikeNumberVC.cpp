@@ -56,8 +56,12 @@ QLineEdit *LikeNumberVC::addRow(QWidget *page, const QString &label, const QStri
     if (button) {
         *button = new QPushButton(Texts::text(buttonKey), page);
         (*button)->setFocusPolicy(Qt::NoFocus);
+        // As narrow as its text allows: the number field takes the rest of the row.
+        (*button)->setFixedWidth((*button)->fontMetrics().horizontalAdvance((*button)->text()) + 24);
         grid->addWidget(*button, row, 2);
     }
+    grid->setColumnStretch(1, 1);
+    grid->setHorizontalSpacing(6);
     return field;
 }
 

@@ -3,6 +3,7 @@
 #include "DeviceDetailVC.h"
 #include "ScreenFactory.h"
 #include "ScreenTable.h"
+#include "SecuritySettingVC.h"
 
 void registerOperationsScreens()
 {
@@ -12,5 +13,12 @@ void registerOperationsScreens()
         if (row.canConvert<MobileDeviceAndLocation>())
             device = row.value<MobileDeviceAndLocation>();
         return new DeviceDetailVC(device);
+    });
+    ScreenFactory::registerScreen(ScreenName::kSecuritySettingVC, [](const QVariantMap &args) {
+        auto *screen = new SecuritySettingVC;
+        const QVariant row = args.value(ScreenArg::kDeviceInfo);
+        if (row.canConvert<MobileDeviceAndLocation>())
+            screen->setDeviceInfo(row.value<MobileDeviceAndLocation>());
+        return screen;
     });
 }

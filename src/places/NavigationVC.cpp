@@ -16,10 +16,6 @@
 
 #include <utility>
 
-namespace {
-const QString kMarkerIdentifier = QStringLiteral("currentLocation");
-}
-
 NavigationVC::NavigationVC(QWidget *parent)
     : Screen(parent)
 {
@@ -155,15 +151,5 @@ AnnotationView *NavigationVC::viewForAnnotation(MapView *mapView, MapAnnotation 
 {
     if (!qobject_cast<MovingAnnotation *>(annotation))
         return nullptr;
-    auto *marker = qobject_cast<PulsingAnnotationView *>(mapView->dequeueReusableAnnotationView(kMarkerIdentifier));
-    if (marker) {
-        marker->setAnnotation(annotation);
-    } else {
-        marker = new PulsingAnnotationView(annotation, kMarkerIdentifier);
-        marker->setAnnotationColor(QColor::fromRgbF(0.678431f, 0.0f, 0.0f, 1.0f));
-        marker->setCanShowCallout(true);
-        marker->setRightCalloutAccessory(AnnotationView::Accessory::DetailDisclosure);
-    }
-    marker->setMapView(mapView);
-    return marker;
+    return PulsingAnnotationView::deviceMarker(mapView, annotation, true);
 }

@@ -20,6 +20,23 @@
 #include <QPushButton>
 #include <QUuid>
 
+namespace {
+
+// The day in the interface's language (the system locale may differ from it).
+QString dayText(const QDate &day)
+{
+    if (Texts::language().startsWith(QLatin1String("zh"))) {
+        // "%4ld年%2ld月%2ld日": the month and day padded with a blank to two places.
+        return QStringLiteral("%1年%2月%3日")
+            .arg(day.year(), 4, 10, QLatin1Char(' '))
+            .arg(day.month(), 2, 10, QLatin1Char(' '))
+            .arg(day.day(), 2, 10, QLatin1Char(' '));
+    }
+    return QLocale(Texts::language()).toString(day, QStringLiteral("MMMM d, yyyy"));
+}
+
+} // namespace
+
 SpeedLimitViewController::SpeedLimitViewController(QWidget *parent)
     : Screen(parent)
 {
@@ -37,12 +54,7 @@ QStringList SpeedLimitViewController::speedArray()
 QString SpeedLimitViewController::confirmationText(const QString &name, const QString &speed, const QString &myLat,
                                                    const QString &myLong, const QDateTime &now)
 {
-    const QDate day = now.date();
-    // "%4ld年%2ld月%2ld日": the month and day padded with a blank to two places.
-    const QString date = QStringLiteral("%1年%2月%3日")
-                             .arg(day.year(), 4, 10, QLatin1Char(' '))
-                             .arg(day.month(), 2, 10, QLatin1Char(' '))
-                             .arg(day.day(), 2, 10, QLatin1Char(' '));
+    const QString date = dayText(now.date());
     const QString time = QLocale::c().toString(now.time(), QStringLiteral("HH:mm"));
     // One call: a camera label holding "%1" must not be filled again.
     return Texts::text(QStringLiteral("limit_lat_time")).arg(name, speed, myLat, myLong, date, time);

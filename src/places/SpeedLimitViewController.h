@@ -23,7 +23,7 @@ public:
 
     static QStringList speedArray();
     // The confirmation text: the camera's label, the limit, the position as the fields hold it (longitude
-    // text, then latitude text) and the date and time.
+    // text, then latitude text) and the date and time; the date in the interface's language.
     static QString confirmationText(const QString &name, const QString &speed, const QString &myLat,
                                     const QString &myLong, const QDateTime &now);
 

@@ -39,6 +39,7 @@ const QList<ScreenEntry> &entries()
         {kMobileCartHistoreVC, {kTelPhoneNum}, QStringLiteral("tel_expenses_list")},
         {kDeviceOBDVC, {kSerialNumber}, QStringLiteral("obd")},
         {kOBDDeviceListVC, {}, QStringLiteral("obd_info_list")},
+        {kVehicleModelSettingVC, {kDeviceDetail}, QStringLiteral("car_type")},
     };
     return table;
 }

@@ -37,6 +37,7 @@ inline const QString kDeviceWarningVC = QStringLiteral("DeviceWarningVC");
 inline const QString kMessageInfoVC = QStringLiteral("MessageInfoVC");
 inline const QString kDeviceOBDVC = QStringLiteral("DeviceOBDVC");
 inline const QString kOBDDeviceListVC = QStringLiteral("OBDDeviceListVC");
+inline const QString kVehicleModelSettingVC = QStringLiteral("VehicleModelSettingVC");
 } // namespace ScreenName
 
 // The argument keys; what each holds is noted once here.

@@ -64,6 +64,13 @@ QString valueText(const OBDInfo &info, int tag)
     return shown + unitOf(tag);
 }
 
+QString rawValueText(const OBDInfo &info, int tag)
+{
+    if (tag < 101 || tag > 106)
+        return {};
+    return valueOf(info, tag).value_or(QString()) + unitOf(tag);
+}
+
 double engineNeedleAngle(const OBDInfo &info)
 {
     return number(info.v055) / 1000.0 / 9.0 * std::numbers::pi;

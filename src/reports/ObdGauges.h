@@ -14,6 +14,8 @@ inline constexpr int kDoorTags[] = {201, 202, 203, 204};
 
 // The readout of tag 101 to 106: the value ("0" when blank) and its unit; empty for other tags.
 QString valueText(const OBDInfo &info, int tag);
+// The same with the value as it came: a blank value stays blank before its unit.
+QString rawValueText(const OBDInfo &info, int tag);
 
 // Radians, clockwise on screen: engine speed v055 / 9000 x pi, vehicle speed v054 / 180 x pi. A blank or
 // non-numeric value rests at 0; nothing is clamped.

@@ -7,6 +7,9 @@
 #include "OBDDeviceListVC.h"
 #include "ScreenFactory.h"
 #include "ScreenTable.h"
+#include "VehicleExamineVC.h"
+#include "VehicleModelSettingVC.h"
+#include "VehicleModelVC.h"
 #include "VehicleOBDVC.h"
 
 #include <memory>
@@ -59,4 +62,21 @@ void registerReportScreens()
         return screen;
     });
     ScreenFactory::registerScreen(ScreenName::kOBDDeviceListVC, [](const QVariantMap &) { return new OBDDeviceListVC; });
+    ScreenFactory::registerScreen(ScreenName::kVehicleExamineVC, [](const QVariantMap &args) {
+        auto *screen = new VehicleExamineVC;
+        screen->setSerialNumber(args.value(ScreenArg::kSerialNumber).toString());
+        return screen;
+    });
+    ScreenFactory::registerScreen(ScreenName::kVehicleModelVC, [](const QVariantMap &args) {
+        auto *screen = new VehicleModelVC;
+        if (std::optional<Device> device = deviceArgument(args))
+            screen->setDeviceDetail(std::make_shared<const Device>(std::move(*device)));
+        return screen;
+    });
+    ScreenFactory::registerScreen(ScreenName::kVehicleModelSettingVC, [](const QVariantMap &args) {
+        auto *screen = new VehicleModelSettingVC;
+        if (std::optional<Device> device = deviceArgument(args))
+            screen->setDeviceDetail(std::make_shared<const Device>(std::move(*device)));
+        return screen;
+    });
 }

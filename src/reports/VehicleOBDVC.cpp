@@ -7,6 +7,7 @@
 #include "NavigationController.h"
 #include "NavigationItem.h"
 #include "ObdGauges.h"
+#include "ObdPanelParts.h"
 #include "ReportsLogging.h"
 #include "ScreenFactory.h"
 #include "ScreenTable.h"
@@ -16,48 +17,10 @@
 #include "ValueKinds.h"
 #include "WaitingOverlay.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-constexpr int kDialSize = 140;
-
-QLabel *caption(const QString &name, const QString &key, QWidget *parent)
-{
-    auto *label = new QLabel(Texts::text(key), parent);
-    label->setObjectName(name);
-    label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(QStringLiteral("color: #9aa4b1; font-size: 11px;"));
-    return label;
-}
-
-QLabel *valueLabel(int tag, QWidget *parent)
-{
-    auto *label = new QLabel(QStringLiteral("0"), parent);
-    label->setObjectName(QStringLiteral("value%1").arg(tag));
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(QStringLiteral("color: white; font-size: 15px; font-weight: bold;"));
-    return label;
-}
-
-QPushButton *actionButton(const QString &name, const QString &key, QWidget *parent)
-{
-    auto *button = new QPushButton(Texts::text(key), parent);
-    button->setObjectName(name);
-    button->setFixedHeight(34);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setStyleSheet(QStringLiteral("QPushButton { color: white; background: #1bbdfe; border: none;"
-                                         " border-radius: 4px; font-size: 13px; }"
-                                         "QPushButton:pressed { background: #1590c2; }"));
-    return button;
-}
-
-} // namespace
 
 VehicleOBDVC::VehicleOBDVC(QWidget *parent)
     : Screen(parent)
@@ -97,21 +60,23 @@ void VehicleOBDVC::viewDidLoad()
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
-    layout->addWidget(buildReadouts());
-    layout->addWidget(buildDials());
+    layout->addWidget(ObdPanelParts::readouts(this));
+    layout->addWidget(ObdPanelParts::dials(this));
+    m_rotateSpeedView = findChild<QLabel *>(QStringLiteral("rotateSpeedView"));
+    m_speedView = findChild<QLabel *>(QStringLiteral("speedView"));
 
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(16, 0, 16, 0);
     buttons->setSpacing(16);
-    m_physicalExamination = actionButton(QStringLiteral("physicalExamination"), QStringLiteral("physical_examination"), this);
-    m_moreInfo = actionButton(QStringLiteral("moreInfo"), QStringLiteral("more_info"), this);
+    m_physicalExamination = ObdPanelParts::actionButton(QStringLiteral("physicalExamination"), QStringLiteral("physical_examination"), this);
+    m_moreInfo = ObdPanelParts::actionButton(QStringLiteral("moreInfo"), QStringLiteral("more_info"), this);
     connect(m_physicalExamination, &QPushButton::clicked, this, &VehicleOBDVC::doExamine);
     connect(m_moreInfo, &QPushButton::clicked, this, &VehicleOBDVC::doMoreInfo);
     buttons->addWidget(m_physicalExamination);
     buttons->addWidget(m_moreInfo);
     layout->addLayout(buttons);
     layout->addStretch(1);
-    layout->addWidget(buildDoors());
+    layout->addWidget(ObdPanelParts::doors(this));
 
     m_pickerButton = new QPushButton(this);
     m_pickerButton->setObjectName(QStringLiteral("selectOtherDevice"));
@@ -130,75 +95,6 @@ void VehicleOBDVC::viewDidLoad()
             navigationController()->popViewControllerAnimated(true);
     });
     obdInfoWillAppear();
-}
-
-QWidget *VehicleOBDVC::buildReadouts()
-{
-    auto *box = new QWidget(this);
-    box->setFixedHeight(64);
-    auto *grid = new QGridLayout(box);
-    grid->setContentsMargins(4, 8, 4, 0);
-    grid->setVerticalSpacing(2);
-    const QStringList names{QStringLiteral("youhao"), QStringLiteral("dianya"), QStringLiteral("shuiwen"),
-                            QStringLiteral("licheng")};
-    const QStringList keys{QStringLiteral("oil_consumption"), QStringLiteral("voltage"),
-                           QStringLiteral("water_temperature"), QStringLiteral("mileages")};
-    for (int i = 0; i < 4; ++i) {
-        grid->addWidget(::valueLabel(101 + i, box), 0, i);
-        grid->addWidget(caption(names.at(i), keys.at(i), box), 1, i);
-    }
-    return box;
-}
-
-QWidget *VehicleOBDVC::buildDials()
-{
-    auto *dialView = new QWidget(this);
-    dialView->setObjectName(QStringLiteral("dialView"));
-    dialView->setFixedHeight(kDialSize + 36);
-    auto *row = new QHBoxLayout(dialView);
-    row->setContentsMargins(12, 0, 12, 0);
-    const QPixmap face = Images::image(QStringLiteral("obd_dial.png"), QSize(kDialSize, kDialSize));
-    for (int tag : {105, 106}) {
-        auto *column = new QVBoxLayout;
-        column->setSpacing(0);
-        auto *dial = new QLabel(dialView);
-        dial->setFixedSize(kDialSize, kDialSize);
-        dial->setPixmap(face);
-        auto *needle = new QLabel(dial);
-        needle->setObjectName(tag == 105 ? QStringLiteral("rotateSpeedView") : QStringLiteral("speedView"));
-        needle->setGeometry(10, 10, kDialSize - 20, kDialSize - 20);
-        needle->setScaledContents(true);
-        (tag == 105 ? m_rotateSpeedView : m_speedView) = needle;
-        column->addWidget(dial, 0, Qt::AlignHCenter);
-        column->addWidget(::valueLabel(tag, dialView));
-        row->addLayout(column);
-    }
-    return dialView;
-}
-
-QWidget *VehicleOBDVC::buildDoors()
-{
-    auto *stateOfDoorView = new QWidget(this);
-    stateOfDoorView->setObjectName(QStringLiteral("stateOfDoorView"));
-    stateOfDoorView->setFixedHeight(110);
-    stateOfDoorView->setAutoFillBackground(true);
-    QPalette palette = stateOfDoorView->palette();
-    palette.setBrush(QPalette::Window, QBrush(Images::image(QStringLiteral("obd_mid_l.png"), QSize(32, 32))));
-    stateOfDoorView->setPalette(palette);
-    auto *column = new QVBoxLayout(stateOfDoorView);
-    column->setContentsMargins(8, 6, 8, 8);
-    auto *title = caption(QStringLiteral("door_status"), QStringLiteral("door_status"), stateOfDoorView);
-    title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    column->addWidget(title);
-    auto *doors = new QHBoxLayout;
-    for (int tag : ObdGauges::kDoorTags) {
-        auto *door = new QLabel(stateOfDoorView);
-        door->setObjectName(QStringLiteral("door%1").arg(tag));
-        door->setFixedSize(60, 60);
-        doors->addWidget(door);
-    }
-    column->addLayout(doors);
-    return stateOfDoorView;
 }
 
 void VehicleOBDVC::viewDidAppear(bool animated)

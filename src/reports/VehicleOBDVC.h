@@ -62,9 +62,6 @@ protected:
     void viewWillDisappear(bool animated) override;
 
 private:
-    QWidget *buildReadouts();
-    QWidget *buildDials();
-    QWidget *buildDoors();
     QString serialNumber() const;
     void push(const QString &screenName, const QVariantMap &args);
 

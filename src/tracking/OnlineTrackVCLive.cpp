@@ -22,8 +22,6 @@
 
 namespace {
 
-const QString kMarkerIdentifier = QStringLiteral("currentLocation");
-
 // The display pair of a row; none for a row without one (absent, or 0 and 0: the service's "no fix").
 std::optional<std::pair<double, double>> displayPosition(const MobileDeviceAndLocation &row)
 {
@@ -140,19 +138,8 @@ void OnlineTrackVC::annotationDetail()
 
 AnnotationView *OnlineTrackVC::viewForAnnotation(MapView *mapView, MapAnnotation *annotation)
 {
-    if (qobject_cast<MovingAnnotation *>(annotation)) {
-        auto *marker = qobject_cast<PulsingAnnotationView *>(mapView->dequeueReusableAnnotationView(kMarkerIdentifier));
-        if (marker) {
-            marker->setAnnotation(annotation);
-        } else {
-            marker = new PulsingAnnotationView(annotation, kMarkerIdentifier);
-            marker->setAnnotationColor(QColor::fromRgbF(0.678431f, 0.0f, 0.0f, 1.0f));
-            marker->setCanShowCallout(false);
-            marker->setRightCalloutAccessory(AnnotationView::Accessory::DetailDisclosure);
-        }
-        marker->setMapView(mapView);
-        return marker;
-    }
+    if (qobject_cast<MovingAnnotation *>(annotation))
+        return PulsingAnnotationView::deviceMarker(mapView, annotation, false);
     if (annotation == m_calloutAnnotation.get()) {
         auto *callout = qobject_cast<DeviceCalloutView *>(
             mapView->dequeueReusableAnnotationView(QLatin1String(DeviceCalloutView::kReuseIdentifier)));

@@ -183,6 +183,26 @@ private Q_SLOTS:
         QCOMPARE(renderer.segmentCount(), std::size_t(4));
     }
 
+    // Lines share the grid of pixels already drawn: one line's pixels never hide another's, whatever
+    // the clip sizes in between.
+    void linesOverTheSameSquareEachDrawWhole()
+    {
+        std::vector<MapPoint> square;
+        for (const QPointF corner : {QPointF(10, 10), QPointF(90, 10), QPointF(90, 90), QPointF(10, 90), QPointF(10, 10)})
+            square.push_back({corner.x(), corner.y()});
+        PolylineRenderer first;
+        PolylineRenderer second;
+        PolylineRenderer wider;
+        for (int frame = 0; frame < 3; ++frame) {
+            first.build({square.data(), square.size()}, {1.0, {}}, QRectF(0, 0, 100, 100), 1.0);
+            wider.build({square.data(), square.size()}, {1.0, {}}, QRectF(0, 0, 300, 40), 1.0);
+            second.build({square.data(), square.size()}, {1.0, {}}, QRectF(0, 0, 100, 100), 1.0);
+            QCOMPARE(first.segmentCount(), std::size_t(4));
+            QCOMPARE(second.segmentCount(), std::size_t(4));
+            QCOMPARE(wider.segmentCount(), std::size_t(3));   // the lower side is below the clip
+        }
+    }
+
     // Runs of points beside the view are skipped whole; what is drawn stays the same.
     void rendererSkipsChunksBesideTheView()
     {

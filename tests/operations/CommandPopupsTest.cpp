@@ -34,35 +34,13 @@ class CommandPopupsTest : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<DeviceScreensSession> m_session;
-    std::unique_ptr<RootWindow> m_window;
+    std::unique_ptr<PopupFixture> m_f;
 
-    CommandPopup *show(PopupKind kind, const std::shared_ptr<Device> &device)
-    {
-        CommandPopup *popup = CommandPopups::create(kind, device);
-        if (popup)
-            CommandPopup::present(popup, m_window.get());
-        return popup;
-    }
-
-    QList<RecordedRequest> requests(const QString &operation) { return m_session->sim().requestsFor(operation); }
+    CommandPopup *show(PopupKind kind, const std::shared_ptr<Device> &device) { return m_f->show(kind, device); }
 
 private Q_SLOTS:
-    void init()
-    {
-        m_session = std::make_unique<DeviceScreensSession>();
-        m_window = std::make_unique<RootWindow>();
-        m_window->setRootViewController(new Screen);
-        m_window->makeKeyAndVisible();
-    }
-
-    void cleanup()
-    {
-        closeAlerts();
-        ModalPopup::shared()->hideAnimated(false);
-        m_window.reset();
-        m_session.reset();
-    }
+    void init() { m_f = std::make_unique<PopupFixture>(); }
+    void cleanup() { m_f.reset(); }
 
     void everyKindMakesItsPopup()
     {
@@ -102,7 +80,7 @@ private Q_SLOTS:
         QFETCH(QString, operation);
         QFETCH(bool, activity);
         QFETCH(QString, alert);
-        m_session->sim().scriptFault(operation, SimFault::delay(200), 1);
+        m_f->session.sim().scriptFault(operation, SimFault::delay(200), 1);
         auto *popup = static_cast<ElectricPopup *>(show(PopupKind(kind), record(serial, typeId)));
         QVERIFY(popup);
         QCOMPARE(popup->psdText()->echoMode(), QLineEdit::Password);
@@ -113,8 +91,8 @@ private Q_SLOTS:
         popup->done();
         QVERIFY(!ModalPopup::shared()->isShowing());
         QCOMPARE(NetworkActivity::shared().count(), activity ? 1 : 0);
-        QTRY_COMPARE(requests(operation).size(), 1);
-        QCOMPARE(requests(operation).first().json.toObject(), (QJsonObject{{"Serialnumber", serial}, {"Password", password}}));
+        QTRY_COMPARE(m_f->requests(operation).size(), 1);
+        QCOMPARE(m_f->requests(operation).first().json.toObject(), (QJsonObject{{"Serialnumber", serial}, {"Password", password}}));
         QTRY_COMPARE(alertMessages(), QStringList{Texts::text(alert)});
         QCOMPARE(NetworkActivity::shared().count(), 0);
         QTRY_VERIFY(!alive);
@@ -122,7 +100,7 @@ private Q_SLOTS:
 
     void powerFailureTurnsTheIndicatorOff()
     {
-        m_session->sim().scriptFault(QStringLiteral("KVD008ElectricClose"), SimFault::status(500));
+        m_f->session.sim().scriptFault(QStringLiteral("KVD008ElectricClose"), SimFault::status(500));
         auto *popup = show(PopupKind::CloseElectric, record(kDeliveryVan, 3));
         popup->done();
         QTRY_COMPARE(alertMessages(), QStringList{text("failure")});
@@ -140,8 +118,7 @@ private Q_SLOTS:
         show(PopupKind::SendSoundCommand, record(kFamilySuv, 13));
         ModalPopup::shared()->closeButton()->click();
         QVERIFY(!ModalPopup::shared()->isShowing());
-        QTest::qWait(50);
-        QVERIFY(m_session->sim().requests().isEmpty());
+        m_f->expectNoRequest();
     }
 
     void keyboardLift_data()
@@ -188,7 +165,7 @@ private Q_SLOTS:
         QVERIFY(ModalPopup::shared()->isShowing());
         QCOMPARE(ModalPopup::shared()->contentView(), radar);
         QTRY_COMPARE(alertMessages().size(), 3);
-        const QList<RecordedRequest> sent = requests(QStringLiteral("KVD606Rada"));
+        const QList<RecordedRequest> sent = m_f->requests(QStringLiteral("KVD606Rada"));
         QCOMPARE(sent.size(), 3);
         QStringList states;
         for (const RecordedRequest &request : sent) {
@@ -204,7 +181,7 @@ private Q_SLOTS:
         auto *radar = static_cast<KVD606RadarVC *>(show(PopupKind::KVD606Radar, record(kPickup, 21)));
         radar->openOrCloseRadar(7);
         QTRY_COMPARE(alertMessages(), QStringList{text("failure")});
-        QCOMPARE(requests(QStringLiteral("KVD606Rada")).first().json.toObject().value(QLatin1String("Isopen")),
+        QCOMPARE(m_f->requests(QStringLiteral("KVD606Rada")).first().json.toObject().value(QLatin1String("Isopen")),
                  QJsonValue(QStringLiteral("False")));
     }
 
@@ -234,13 +211,12 @@ private Q_SLOTS:
         popup->doneBtn()->click();
         QCOMPARE(ModalPopup::shared()->isShowing(), !sent);
         if (!sent) {
-            QTest::qWait(50);
-            QVERIFY(m_session->sim().requests().isEmpty());
+            m_f->expectNoRequest();
             return;
         }
         QVERIFY(alertMessages().isEmpty());
         QTRY_COMPARE(alertMessages(), QStringList{text("success")});
-        const QList<RecordedRequest> requests = this->requests(QStringLiteral("KVD007SendSoundCommand"));
+        const QList<RecordedRequest> requests = m_f->requests(QStringLiteral("KVD007SendSoundCommand"));
         QCOMPARE(requests.size(), 1);
         QCOMPARE(requests.first().json.toObject(), (QJsonObject{{"Serialnumber", serial}, {"CommandText", typed}}));
     }

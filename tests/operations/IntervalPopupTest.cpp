@@ -39,40 +39,16 @@ class IntervalPopupTest : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<DeviceScreensSession> m_session;
-    std::unique_ptr<RootWindow> m_window;
+    std::unique_ptr<PopupFixture> m_f;
 
     TimeReceiveSettingVC *show(const std::shared_ptr<Device> &device)
     {
-        auto *popup = qobject_cast<TimeReceiveSettingVC *>(CommandPopups::create(PopupKind::TimeReceiveSetting, device));
-        if (popup)
-            CommandPopup::present(popup, m_window.get());
-        return popup;
-    }
-
-    void expectNoRequest()
-    {
-        QTest::qWait(50);
-        QVERIFY(m_session->sim().requests().isEmpty());
+        return m_f->show<TimeReceiveSettingVC>(PopupKind::TimeReceiveSetting, device);
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        Helper::setNoticeTiming({std::chrono::milliseconds(600), std::chrono::milliseconds(1)});
-        m_session = std::make_unique<DeviceScreensSession>();
-        m_window = std::make_unique<RootWindow>();
-        m_window->setRootViewController(new Screen);
-        m_window->makeKeyAndVisible();
-    }
-
-    void cleanup()
-    {
-        closeAlerts();
-        ModalPopup::shared()->hideAnimated(false);
-        m_window.reset();
-        m_session.reset();
-    }
+    void init() { m_f = std::make_unique<PopupFixture>(); }
+    void cleanup() { m_f.reset(); }
 
     void integerRule_data()
     {
@@ -150,7 +126,7 @@ private Q_SLOTS:
         popup->doneBtn()->click();
         QVERIFY(!ModalPopup::shared()->isShowing());
         QTRY_COMPARE(alertMessages(), QStringList{text("success")});
-        const QList<RecordedRequest> sent = m_session->sim().requestsFor(operation);
+        const QList<RecordedRequest> sent = m_f->session.sim().requestsFor(operation);
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent.first().json.toObject(), body);
         QCOMPARE(device->kVD007DeviceConfig->intervalTime.toString(), interval007);
@@ -179,7 +155,7 @@ private Q_SLOTS:
         popup->done();
         QVERIFY(ModalPopup::shared()->isShowing());
         QCOMPARE(notices(popup), QStringList{text("interval_invalid")});
-        expectNoRequest();
+        m_f->expectNoRequest();
         QCOMPARE(device->kVD007DeviceConfig->intervalTime.toString(), QStringLiteral("20"));
     }
 
@@ -191,7 +167,7 @@ private Q_SLOTS:
         QVERIFY(!popup->segment()->isVisible());
         popup->doneBtn()->click();
         QVERIFY(!ModalPopup::shared()->isShowing());
-        expectNoRequest();
+        m_f->expectNoRequest();
     }
 
     void blankStoredValueLeavesThePlaceholder()
@@ -205,7 +181,7 @@ private Q_SLOTS:
 
     void failureStoresNothing()
     {
-        m_session->sim().scriptFault(QStringLiteral("KVD008SetInterval"), SimFault::status(500));
+        m_f->session.sim().scriptFault(QStringLiteral("KVD008SetInterval"), SimFault::status(500));
         const std::shared_ptr<Device> device = intervalRecord(kMinibus, 33);
         TimeReceiveSettingVC *popup = show(device);
         popup->timeText()->setText(QStringLiteral("90"));

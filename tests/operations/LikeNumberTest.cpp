@@ -53,39 +53,16 @@ class LikeNumberTest : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<DeviceScreensSession> m_session;
-    std::unique_ptr<RootWindow> m_window;
+    std::unique_ptr<PopupFixture> m_f;
 
     LikeNumberVC *show(const std::shared_ptr<Device> &device)
     {
-        auto *popup = qobject_cast<LikeNumberVC *>(CommandPopups::create(PopupKind::LikeNumber, device));
-        if (popup)
-            CommandPopup::present(popup, m_window.get());
-        return popup;
+        return m_f->show<LikeNumberVC>(PopupKind::LikeNumber, device);
     }
-
-    QList<RecordedRequest> requests(const QString &operation) { return m_session->sim().requestsFor(operation); }
 
 private Q_SLOTS:
-    void init()
-    {
-        Helper::setNoticeTiming({std::chrono::milliseconds(600), std::chrono::milliseconds(1)});
-        m_session = std::make_unique<DeviceScreensSession>();
-        RuntimeConfig runtime = AppConfig::runtime();
-        runtime.devicePassword = QString::fromLatin1(CommandOperations::kDevicePassword);
-        AppConfig::setRuntime(runtime);
-        m_window = std::make_unique<RootWindow>();
-        m_window->setRootViewController(new Screen);
-        m_window->makeKeyAndVisible();
-    }
-
-    void cleanup()
-    {
-        closeAlerts();
-        ModalPopup::shared()->hideAnimated(false);
-        m_window.reset();
-        m_session.reset();
-    }
+    void init() { m_f = std::make_unique<PopupFixture>(); }
+    void cleanup() { m_f.reset(); }
 
     void pageByType_data()
     {
@@ -143,7 +120,7 @@ private Q_SLOTS:
         popup->button007(row)->click();
         QVERIFY(!ModalPopup::shared()->isShowing());
         QTRY_COMPARE(alertMessages(), QStringList{text("success")});
-        const QList<RecordedRequest> sent = requests(QStringLiteral("KVD007SetAuthorizedPhoneNumber"));
+        const QList<RecordedRequest> sent = m_f->requests(QStringLiteral("KVD007SetAuthorizedPhoneNumber"));
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent.first().json.toObject(),
                  (QJsonObject{{"Serialnumber", kFamilyCar}, {"ButtonNum", buttonNum},
@@ -172,7 +149,7 @@ private Q_SLOTS:
         field->setText(QStringLiteral("13911112222"));
         (typeId == 2 ? popup->button007(4) : popup->button2())->click();
         QTRY_COMPARE(alertMessages(), QStringList{text("success")});
-        const QList<RecordedRequest> sent = requests(QStringLiteral("KVD007SetTelephoneNumberforWiretapping"));
+        const QList<RecordedRequest> sent = m_f->requests(QStringLiteral("KVD007SetTelephoneNumberforWiretapping"));
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent.first().json.toObject(), (QJsonObject{{"Serialnumber", serial}, {"TelNumber", "13911112222"}}));
         QCOMPARE(device->kVD007DeviceConfig->listenNum.toString(), QStringLiteral("13911112222"));
@@ -190,7 +167,7 @@ private Q_SLOTS:
         popup->telNum1()->setText(QStringLiteral("13911113333"));
         popup->button1()->click();
         QTRY_COMPARE(alertMessages(), QStringList{text("success")});
-        QCOMPARE(requests(QStringLiteral("KVD007SetAuthorizedPhoneNumber")).first().json.toObject().value("ButtonNum"),
+        QCOMPARE(m_f->requests(QStringLiteral("KVD007SetAuthorizedPhoneNumber")).first().json.toObject().value("ButtonNum"),
                  QJsonValue(1));
         expected.insert(QStringLiteral("keySOSCallNo"), QStringLiteral("13911113333"));
         QCOMPARE(numbers007(*device), expected);
@@ -206,7 +183,7 @@ private Q_SLOTS:
         popup->numText(2)->setText(QStringLiteral(" 13911110003 "));
         popup->doneBtn()->click();
         QTRY_COMPARE(alertMessages(), QStringList{text("success")});
-        const QList<RecordedRequest> sent = requests(QStringLiteral("KVD008SetPhoneNumber"));
+        const QList<RecordedRequest> sent = m_f->requests(QStringLiteral("KVD008SetPhoneNumber"));
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent.first().json.toObject(),
                  (QJsonObject{{"Serialnumber", kMotorbike}, {"Password", QString::fromLatin1(CommandOperations::kDevicePassword)},
@@ -226,8 +203,7 @@ private Q_SLOTS:
         popup->done();
         QVERIFY(ModalPopup::shared()->isShowing());
         QCOMPARE(notices(popup), QStringList{text("device_password_missing")});
-        QTest::qWait(50);
-        QVERIFY(m_session->sim().requests().isEmpty());
+        m_f->expectNoRequest();
     }
 
     void validation_data()
@@ -255,20 +231,19 @@ private Q_SLOTS:
         QCOMPARE(ModalPopup::shared()->isShowing(), !sent);
         if (!sent) {
             QCOMPARE(notices(popup), QStringList{text("phone_number_invalid")});
-            QTest::qWait(50);
-            QVERIFY(m_session->sim().requests().isEmpty());
+            m_f->expectNoRequest();
             QCOMPARE(device->kVD007DeviceConfig->key1CallNo.toString(), QStringLiteral("13800000111"));
             return;
         }
         QTRY_COMPARE(alertMessages(), QStringList{text("success")});
-        QCOMPARE(requests(QStringLiteral("KVD007SetAuthorizedPhoneNumber")).first().json.toObject().value("phonenumberforreceivingcall"),
+        QCOMPARE(m_f->requests(QStringLiteral("KVD007SetAuthorizedPhoneNumber")).first().json.toObject().value("phonenumberforreceivingcall"),
                  QJsonValue(number));
         QCOMPARE(device->kVD007DeviceConfig->key1CallNo.toString(), number);
     }
 
     void failureKeepsTheNumbers()
     {
-        m_session->sim().scriptFault(QStringLiteral("KVD007SetAuthorizedPhoneNumber"), SimFault::html());
+        m_f->session.sim().scriptFault(QStringLiteral("KVD007SetAuthorizedPhoneNumber"), SimFault::html());
         const std::shared_ptr<Device> device = phoneRecord(kFamilyCar, 2);
         const QJsonObject before = numbers007(*device);
         LikeNumberVC *popup = show(device);

@@ -54,52 +54,11 @@ class NumberPopupsTest : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<DeviceScreensSession> m_session;
-    std::unique_ptr<RootWindow> m_window;
-
-    template <typename Popup>
-    Popup *show(PopupKind kind, const std::shared_ptr<Device> &device)
-    {
-        auto *popup = qobject_cast<Popup *>(CommandPopups::create(kind, device));
-        if (popup)
-            CommandPopup::present(popup, m_window.get());
-        return popup;
-    }
-
-    QList<RecordedRequest> requests(const QString &operation) { return m_session->sim().requestsFor(operation); }
-
-    // Restored with the rest of the runtime configuration when the session ends.
-    static void setDevicePassword(const QString &password)
-    {
-        RuntimeConfig runtime = AppConfig::runtime();
-        runtime.devicePassword = password;
-        AppConfig::setRuntime(runtime);
-    }
-
-    void expectNoRequest()
-    {
-        QTest::qWait(50);
-        QVERIFY(m_session->sim().requests().isEmpty());
-    }
+    std::unique_ptr<PopupFixture> m_f;
 
 private Q_SLOTS:
-    void init()
-    {
-        Helper::setNoticeTiming({std::chrono::milliseconds(600), std::chrono::milliseconds(1)});
-        m_session = std::make_unique<DeviceScreensSession>();
-        setDevicePassword(QString::fromLatin1(CommandOperations::kDevicePassword));
-        m_window = std::make_unique<RootWindow>();
-        m_window->setRootViewController(new Screen);
-        m_window->makeKeyAndVisible();
-    }
-
-    void cleanup()
-    {
-        closeAlerts();
-        ModalPopup::shared()->hideAnimated(false);
-        m_window.reset();
-        m_session.reset();
-    }
+    void init() { m_f = std::make_unique<PopupFixture>(); }
+    void cleanup() { m_f.reset(); }
 
     void phoneNumberRule_data()
     {
@@ -154,7 +113,7 @@ private Q_SLOTS:
         QFETCH(QString, member);
         QFETCH(bool, writesBack);
         const std::shared_ptr<Device> device = numberRecord(serial, typeId);
-        auto *popup = show<CenterNumberVC>(PopupKind::CenterNumber, device);
+        auto *popup = m_f->show<CenterNumberVC>(PopupKind::CenterNumber, device);
         QVERIFY(popup);
         QCOMPARE(popup->titleLabel()->text(), text("center_number") + text("setting"));
         QCOMPARE(popup->centerNumberText()->text(), typeId == 4 || operation.isEmpty() ? QString() : "13800000001");
@@ -162,13 +121,13 @@ private Q_SLOTS:
         popup->doneBtn()->click();
         QVERIFY(!ModalPopup::shared()->isShowing());
         if (operation.isEmpty()) {
-            expectNoRequest();
+            m_f->expectNoRequest();
             return;
         }
         QCOMPARE(NetworkActivity::shared().count(), 1);
         QTRY_COMPARE(alertMessages(), QStringList{text("success")});
         QCOMPARE(NetworkActivity::shared().count(), 0);
-        const QList<RecordedRequest> sent = requests(operation);
+        const QList<RecordedRequest> sent = m_f->requests(operation);
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent.first().json.toObject(), (QJsonObject{{"Serialnumber", serial}, {member, "+8613912345678"}}));
         QCOMPARE(device->kVD008DeviceConfig->centerNum.toString(),
@@ -176,7 +135,7 @@ private Q_SLOTS:
         if (!writesBack)
             return;
         closeAlerts();
-        auto *again = show<CenterNumberVC>(PopupKind::CenterNumber, device);
+        auto *again = m_f->show<CenterNumberVC>(PopupKind::CenterNumber, device);
         QCOMPARE(again->centerNumberText()->text(), QStringLiteral("+8613912345678"));
     }
 
@@ -191,9 +150,9 @@ private Q_SLOTS:
     {
         QFETCH(int, fault);
         CommandSender::setDeadline(1500);
-        m_session->sim().scriptFault(QStringLiteral("KVD008SetCenter"), faults().at(std::size_t(fault)).second);
+        m_f->session.sim().scriptFault(QStringLiteral("KVD008SetCenter"), faults().at(std::size_t(fault)).second);
         const std::shared_ptr<Device> device = numberRecord(kMinibus, 33);
-        auto *popup = show<CenterNumberVC>(PopupKind::CenterNumber, device);
+        auto *popup = m_f->show<CenterNumberVC>(PopupKind::CenterNumber, device);
         popup->centerNumberText()->setText(QStringLiteral("13912345678"));
         popup->done();
         QTRY_COMPARE(alertMessages(), QStringList{text("failure")});
@@ -205,19 +164,19 @@ private Q_SLOTS:
     void centerRefusedNumberStaysOpen()
     {
         const std::shared_ptr<Device> device = numberRecord(kDeliveryVan, 3);
-        auto *popup = show<CenterNumberVC>(PopupKind::CenterNumber, device);
+        auto *popup = m_f->show<CenterNumberVC>(PopupKind::CenterNumber, device);
         popup->centerNumberText()->setText(QStringLiteral("138,1"));
         popup->done();
         QVERIFY(ModalPopup::shared()->isShowing());
         QCOMPARE(notices(popup), QStringList{text("phone_number_invalid")});
-        expectNoRequest();
+        m_f->expectNoRequest();
         QCOMPARE(device->kVD008DeviceConfig->centerNum.toString(), QStringLiteral("13800000001"));
     }
 
     void centerRefusedByTheService()
     {
         // The device's family is checked by the service too: the record says 3, the device is type 2.
-        auto *popup = show<CenterNumberVC>(PopupKind::CenterNumber, numberRecord(kFamilyCar, 3));
+        auto *popup = m_f->show<CenterNumberVC>(PopupKind::CenterNumber, numberRecord(kFamilyCar, 3));
         popup->centerNumberText()->setText(QStringLiteral("13912345678"));
         popup->done();
         QTRY_COMPARE(alertMessages(), QStringList{text("failure")});
@@ -257,7 +216,7 @@ private Q_SLOTS:
         QFETCH(QString, operation);
         QFETCH(QJsonObject, body);
         const std::shared_ptr<Device> device = numberRecord(serial, typeId);
-        auto *popup = show<ListenNumberVC>(PopupKind::ListenNumber, device);
+        auto *popup = m_f->show<ListenNumberVC>(PopupKind::ListenNumber, device);
         QVERIFY(popup);
         QCOMPARE(popup->titleLabel()->text(), text("listen_number") + text("setting"));
         QCOMPARE(popup->phoneNumberText()->text(), shown);
@@ -265,17 +224,17 @@ private Q_SLOTS:
         popup->doneBtn()->click();
         QVERIFY(!ModalPopup::shared()->isShowing());
         if (operation.isEmpty()) {
-            expectNoRequest();
+            m_f->expectNoRequest();
             return;
         }
         // Nothing is written before the device accepted.
         QCOMPARE(device->kVD008DeviceConfig->sOSNum4.toString(), QStringLiteral("13800000014"));
         QTRY_COMPARE(alertMessages(), QStringList{text("success")});
-        const QList<RecordedRequest> sent = requests(operation);
+        const QList<RecordedRequest> sent = m_f->requests(operation);
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent.first().json.toObject(), body);
         closeAlerts();
-        auto *again = show<ListenNumberVC>(PopupKind::ListenNumber, device);
+        auto *again = m_f->show<ListenNumberVC>(PopupKind::ListenNumber, device);
         QCOMPARE(again->phoneNumberText()->text(), typeId == 4 ? QString() : QStringLiteral("13912345678"));
     }
 
@@ -295,14 +254,14 @@ private Q_SLOTS:
         QFETCH(int, typeId);
         QFETCH(QString, operation);
         QFETCH(QString, kept);
-        m_session->sim().scriptFault(operation, SimFault::status(500));
+        m_f->session.sim().scriptFault(operation, SimFault::status(500));
         const std::shared_ptr<Device> device = numberRecord(serial, typeId);
-        auto *popup = show<ListenNumberVC>(PopupKind::ListenNumber, device);
+        auto *popup = m_f->show<ListenNumberVC>(PopupKind::ListenNumber, device);
         popup->phoneNumberText()->setText(QStringLiteral("13912345678"));
         popup->done();
         QTRY_COMPARE(alertMessages(), QStringList{text("failure")});
         closeAlerts();
-        auto *again = show<ListenNumberVC>(PopupKind::ListenNumber, device);
+        auto *again = m_f->show<ListenNumberVC>(PopupKind::ListenNumber, device);
         QCOMPARE(again->phoneNumberText()->text(), kept);
     }
 
@@ -320,21 +279,21 @@ private Q_SLOTS:
         QFETCH(QString, password);
         QFETCH(QString, typed);
         QFETCH(QString, notice);
-        setDevicePassword(password);
+        PopupFixture::setDevicePassword(password);
         const std::shared_ptr<Device> device = numberRecord(kDeliveryVan, 3);
-        auto *popup = show<ListenNumberVC>(PopupKind::ListenNumber, device);
+        auto *popup = m_f->show<ListenNumberVC>(PopupKind::ListenNumber, device);
         popup->phoneNumberText()->setText(typed);
         popup->done();
         QVERIFY(ModalPopup::shared()->isShowing());
         QCOMPARE(notices(popup), QStringList{Texts::text(notice)});
-        expectNoRequest();
+        m_f->expectNoRequest();
         QCOMPARE(device->kVD008DeviceConfig->sOSNum4.toString(), QStringLiteral("13800000014"));
     }
 
     void listenWrongPasswordRefusedByTheService()
     {
-        setDevicePassword(QStringLiteral("654321"));
-        auto *popup = show<ListenNumberVC>(PopupKind::ListenNumber, numberRecord(kMotorbike, 6));
+        PopupFixture::setDevicePassword(QStringLiteral("654321"));
+        auto *popup = m_f->show<ListenNumberVC>(PopupKind::ListenNumber, numberRecord(kMotorbike, 6));
         popup->done();
         QTRY_COMPARE(alertMessages(), QStringList{text("failure")});
     }

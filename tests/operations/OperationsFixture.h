@@ -4,6 +4,8 @@
 
 #include "AlertBox.h"
 #include "AppConfig.h"
+#include "CommandOperations.h"
+#include "CommandPopups.h"
 #include "CommandSender.h"
 #include "DeviceDetailVC.h"
 #include "GroupedTableView.h"
@@ -113,6 +115,55 @@ public:
     RootWindow window;
     NavigationController *nav = nullptr;
     DeviceDetailVC *menu = nullptr;
+};
+
+// The simulator with the demo account's session and the demo device password, and a bare window for a
+// command popup to open over.
+class PopupFixture
+{
+public:
+    PopupFixture()
+    {
+        // Long enough to read a notice before it goes.
+        Helper::setNoticeTiming({std::chrono::milliseconds(600), std::chrono::milliseconds(1)});
+        setDevicePassword(QString::fromLatin1(CommandOperations::kDevicePassword));
+        window.setRootViewController(new Screen);
+        window.makeKeyAndVisible();
+    }
+
+    ~PopupFixture()
+    {
+        closeAlerts();
+        ModalPopup::shared()->hideAnimated(false);
+    }
+
+    template <typename Popup = CommandPopup>
+    Popup *show(PopupKind kind, const std::shared_ptr<Device> &device)
+    {
+        auto *popup = qobject_cast<Popup *>(CommandPopups::create(kind, device));
+        if (popup)
+            CommandPopup::present(popup, &window);
+        return popup;
+    }
+
+    QList<RecordedRequest> requests(const QString &operation) { return session.sim().requestsFor(operation); }
+
+    void expectNoRequest()
+    {
+        QTest::qWait(50);
+        QVERIFY(session.sim().requests().isEmpty());
+    }
+
+    // Restored with the rest of the runtime configuration when the session ends.
+    static void setDevicePassword(const QString &password)
+    {
+        RuntimeConfig runtime = AppConfig::runtime();
+        runtime.devicePassword = password;
+        AppConfig::setRuntime(runtime);
+    }
+
+    DeviceScreensSession session;
+    RootWindow window;
 };
 
 } // namespace OperationsTest

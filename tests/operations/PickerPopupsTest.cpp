@@ -45,15 +45,11 @@ class PickerPopupsTest : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<DeviceScreensSession> m_session;
-    std::unique_ptr<RootWindow> m_window;
+    std::unique_ptr<PopupFixture> m_f;
 
     PickerPopup *show(PopupKind kind, const std::shared_ptr<Device> &device)
     {
-        auto *popup = qobject_cast<PickerPopup *>(CommandPopups::create(kind, device));
-        if (popup)
-            CommandPopup::present(popup, m_window.get());
-        return popup;
+        return m_f->show<PickerPopup>(kind, device);
     }
 
     // Done with the row shown; the body the service got, or an empty one when nothing was sent.
@@ -64,11 +60,11 @@ private:
             return {{"error", "still open"}};
         if (operation.isEmpty()) {
             QTest::qWait(50);
-            return m_session->sim().requests().isEmpty() ? QJsonObject{} : QJsonObject{{"error", "sent"}};
+            return m_f->session.sim().requests().isEmpty() ? QJsonObject{} : QJsonObject{{"error", "sent"}};
         }
         if (!QTest::qWaitFor([&] { return !alertMessages().isEmpty(); }, 5000))
             return {{"error", "no alert"}};
-        const QList<RecordedRequest> sent = m_session->sim().requestsFor(operation);
+        const QList<RecordedRequest> sent = m_f->session.sim().requestsFor(operation);
         return sent.size() == 1 ? sent.first().json.toObject() : QJsonObject{{"error", "not one request"}};
     }
 
@@ -107,21 +103,8 @@ private:
     PopupKind kind() const { return m_kind; }
 
 private Q_SLOTS:
-    void init()
-    {
-        m_session = std::make_unique<DeviceScreensSession>();
-        m_window = std::make_unique<RootWindow>();
-        m_window->setRootViewController(new Screen);
-        m_window->makeKeyAndVisible();
-    }
-
-    void cleanup()
-    {
-        closeAlerts();
-        ModalPopup::shared()->hideAnimated(false);
-        m_window.reset();
-        m_session.reset();
-    }
+    void init() { m_f = std::make_unique<PopupFixture>(); }
+    void cleanup() { m_f.reset(); }
 
     void pickerReportsOnlyUserChoices()
     {
@@ -237,7 +220,7 @@ private Q_SLOTS:
         const QString shown = popup->pickerView()->titleForRow(taps.last());
         popup->doneBtn()->click();
         QTRY_COMPARE(alertMessages(), QStringList{text("success")});
-        const QList<RecordedRequest> requests = m_session->sim().requests();
+        const QList<RecordedRequest> requests = m_f->session.sim().requests();
         QCOMPARE(requests.size(), 1);
         QCOMPARE(requests.first().json.toObject().value(member), QJsonValue(sent));
         closeAlerts();
@@ -247,7 +230,7 @@ private Q_SLOTS:
 
     void failureWritesNothing()
     {
-        m_session->sim().scriptFault(QStringLiteral("KVD007ConfigOverSpeedAlarm"), SimFault::status(500));
+        m_f->session.sim().scriptFault(QStringLiteral("KVD007ConfigOverSpeedAlarm"), SimFault::status(500));
         const std::shared_ptr<Device> device = pickerRecord(kFamilyCar, 2, QStringLiteral("80"), QString());
         PickerPopup *popup = show(PopupKind::OverSpeedAlarm, device);
         popup->pickerView()->list()->setCurrentRow(3);
@@ -262,8 +245,7 @@ private Q_SLOTS:
         popup->pickerView()->list()->setCurrentRow(4);
         popup->cancelBtn()->click();
         QVERIFY(!ModalPopup::shared()->isShowing());
-        QTest::qWait(50);
-        QVERIFY(m_session->sim().requests().isEmpty());
+        m_f->expectNoRequest();
     }
 };
 

@@ -159,13 +159,38 @@ private Q_SLOTS:
         QCOMPARE(report.saves().size(), 0);
     }
 
+    void theConfirmationFillsEachValueOnce_data()
+    {
+        QTest::addColumn<QStringList>("preferred");
+        QTest::addColumn<QDate>("day");
+        QTest::addColumn<QString>("dayText");
+        QTest::addColumn<QString>("otherLanguagesDay");
+        QTest::newRow("english") << QStringList{QStringLiteral("en-US")} << QDate(2026, 3, 7)
+                                 << QStringLiteral("March 7, 2026") << QStringLiteral("年");
+        QTest::newRow("english, two-digit day") << QStringList{QStringLiteral("en")} << QDate(2026, 12, 14)
+                                                << QStringLiteral("December 14, 2026") << QStringLiteral("年");
+        QTest::newRow("chinese, padded") << QStringList{QStringLiteral("zh-Hans-CN")} << QDate(2026, 3, 7)
+                                         << QStringLiteral("2026年 3月 7日") << QStringLiteral("March");
+        QTest::newRow("chinese") << QStringList{QStringLiteral("zh-Hans")} << QDate(2026, 12, 14)
+                                 << QStringLiteral("2026年12月14日") << QStringLiteral("December");
+    }
+
+    // The date follows the interface's language, whatever the system locale.
     void theConfirmationFillsEachValueOnce()
     {
-        const QDateTime at(QDate(2026, 3, 7), QTime(9, 5));
+        QFETCH(QStringList, preferred);
+        QFETCH(QDate, day);
+        QFETCH(QString, dayText);
+        QFETCH(QString, otherLanguagesDay);
+        const QString before = Texts::language();
+        Texts::useLanguages(preferred);
         const QString text = SpeedLimitViewController::confirmationText(QStringLiteral("cam %1"), QStringLiteral("60"),
-                                                                        QStringLiteral("114.1"), QStringLiteral("22.5"), at);
+                                                                        QStringLiteral("114.1"), QStringLiteral("22.5"),
+                                                                        QDateTime(day, QTime(9, 5)));
+        Texts::useLanguages({before == QLatin1String("zh_CN") ? QStringLiteral("zh-Hans") : QStringLiteral("en")});
         QVERIFY2(text.contains(QStringLiteral("cam %1")), qPrintable(text));
-        QVERIFY(text.contains(QStringLiteral("2026年 3月 7日")));
+        QVERIFY2(text.contains(dayText), qPrintable(text));
+        QVERIFY2(!text.contains(otherLanguagesDay), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("09:05")));
     }
 };

@@ -5,6 +5,7 @@
 #include "DriveRecordCell.h"
 #include "DriveRecordDetailVC.h"
 #include "DriveRecordVC.h"
+#include "FaultRows.h"
 #include "FolderTableView.h"
 #include "LoadingCell.h"
 #include "PagedRowsModel.h"
@@ -163,12 +164,7 @@ private Q_SLOTS:
 
     void failuresAlertOnceAndKeepTheDrives_data()
     {
-        QTest::addColumn<SimFault>("fault");
-        QTest::newRow("500") << SimFault::status(500);
-        QTest::newRow("html") << SimFault::html();
-        QTest::newRow("d null") << SimFault::nullD();
-        QTest::newRow("dropped") << SimFault::drop();
-        QTest::newRow("endless") << SimFault::endless();
+        addReadFaultRows();
     }
 
     void failuresAlertOnceAndKeepTheDrives()

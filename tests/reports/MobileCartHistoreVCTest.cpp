@@ -1,5 +1,6 @@
 #include "ReportsFixture.h"
 
+#include "FaultRows.h"
 #include "MobileCartHistoreDetailVC.h"
 #include "MobileCartHistoreVC.h"
 #include "MobileCartHistoryCell.h"
@@ -109,12 +110,7 @@ private Q_SLOTS:
 
     void failuresKeepTheRows_data()
     {
-        QTest::addColumn<SimFault>("fault");
-        QTest::newRow("500") << SimFault::status(500);
-        QTest::newRow("html") << SimFault::html();
-        QTest::newRow("d null") << SimFault::nullD();
-        QTest::newRow("dropped") << SimFault::drop();
-        QTest::newRow("endless") << SimFault::endless();
+        addReadFaultRows();
     }
 
     void failuresKeepTheRows()

@@ -1,6 +1,7 @@
 #include "ReportsFixture.h"
 
 #include "DBManager.h"
+#include "FaultRows.h"
 #include "NotificationCenter.h"
 #include "OBDDeviceListVC.h"
 #include "PagedRowsModel.h"
@@ -146,12 +147,7 @@ private Q_SLOTS:
 
     void failuresKeepTheRows_data()
     {
-        QTest::addColumn<SimFault>("fault");
-        QTest::newRow("500") << SimFault::status(500);
-        QTest::newRow("html") << SimFault::html();
-        QTest::newRow("d null") << SimFault::nullD();
-        QTest::newRow("dropped") << SimFault::drop();
-        QTest::newRow("endless") << SimFault::endless();
+        addReadFaultRows();
     }
 
     void failuresKeepTheRows()

@@ -135,6 +135,28 @@ private Q_SLOTS:
             screens.append({QStringLiteral("ObdDashboardVC"), {}, addedTitleKey});
         QCOMPARE(withoutText(keysOfScreens(screens), table), missing);
     }
+
+    // A key written twice loses its first text without a word: only the last one is read.
+    void everyKeyStandsOnceInItsTable()
+    {
+        static const QRegularExpression keyLine(QStringLiteral("^\\s*\"((?:[^\"\\\\]|\\\\.)*)\"\\s*:"),
+                                                QRegularExpression::MultilineOption);
+        for (const QString &language : Texts::shippedLanguages()) {
+            QFile file(QStringLiteral(":/strings/%1.json").arg(language));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QString text = QString::fromUtf8(file.readAll());
+            QSet<QString> seen;
+            QStringList twice;
+            for (const QRegularExpressionMatch &match : keyLine.globalMatch(text)) {
+                const QString key = match.captured(1);
+                if (seen.contains(key))
+                    twice.append(key);
+                seen.insert(key);
+            }
+            QCOMPARE(seen.size(), Texts::table(language).size());   // the scan saw every key
+            QVERIFY2(twice.isEmpty(), qPrintable(language + QStringLiteral(" has keys twice: ") + twice.join(u", ")));
+        }
+    }
 };
 
 VG_TEST(StringTableTest)

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "FamilyConfigRecords.h"
+
+#include <QJsonObject>
+#include <QString>
+
+// The "opt" object of "SetKVD913DOpt": the vehicle options of an OBD device, sent whole with every
+// switch change.
+namespace VehicleOptions {
+
+inline constexpr int kSwitchCount = 4;
+
+// "AlV1" to "AlV4" for the switches 0 to 3.
+QString switchMember(int index);
+// The record's flag of a switch; none for an index outside 0-3.
+bool *switchFlag(KVD913DeviceConfig &config, int index);
+// "True" / "False", as the service takes the switches.
+QString switchText(bool on);
+
+// The nine members from the vehicle settings of a detail record. No settings: the four switches "False"
+// and nothing else. A field without value is left out: the record does not keep an absent member apart
+// from a null one, and leaving it out never overwrites what the service holds. "Mil" goes out as a number
+// (a text that is not one is left out), "BuyTime" as the local "MM/dd/yyyy HH:mm:ss".
+QJsonObject fromConfig(const KVD913DeviceConfig *config);
+
+} // namespace VehicleOptions

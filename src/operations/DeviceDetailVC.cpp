@@ -276,10 +276,12 @@ void DeviceDetailVC::reloadTable()
 {
     m_tv->clear();
     m_gpsSwitch = nullptr;
+    m_tableShowsLoading = false;
     if (!m_deviceInfo)
         return;
 
     if (m_isLoading) {
+        m_tableShowsLoading = true;
         const int section = m_tv->addSection();
         auto *row = new TableRowView(TableRowView::Default, kRowHeight);
         row->setObjectName(QStringLiteral("loadingRow"));

@@ -48,7 +48,8 @@ public:
     std::shared_ptr<Device> deviceDetail() const { return m_deviceDetail; }
     void setDeviceDetail(std::shared_ptr<Device> deviceDetail) { m_deviceDetail = std::move(deviceDetail); }
 
-    bool isLoading() const { return m_isLoading; }
+    // Also while the table still shows the loading row: it is rebuilt a turn of the event loop after the answer.
+    bool isLoading() const { return m_isLoading || m_tableShowsLoading; }
     int commandType() const { return m_commandType; }
     QStringList publicOperate() const { return m_publicOperate; }
     QStringList operateList() const { return m_operateList; }
@@ -99,6 +100,7 @@ private:
     std::optional<MobileDeviceAndLocation> m_deviceInfo;
     std::shared_ptr<Device> m_deviceDetail;
     bool m_isLoading = true;
+    bool m_tableShowsLoading = false;
     bool m_isLoadOver = false;
     QStringList m_publicOperate;
     QStringList m_imageForPublic;

@@ -236,7 +236,13 @@ void DeviceOperationsTest::generationIsFast()
     DemoDevices devices(data);
     QCOMPARE(devices.all().size(), kDealerBranch + 40);
     const double ms = double(std::clock() - start) * 1000 / CLOCKS_PER_SEC;
-    QVERIFY2(ms < 50, qPrintable(QString::number(ms)));
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer build (Debug, every access checked) runs this several times slower; only a gross regression fails.
+    constexpr double kBudgetMs = 500;
+#else
+    constexpr double kBudgetMs = 50;
+#endif
+    QVERIFY2(ms < kBudgetMs, qPrintable(QString::number(ms)));
 }
 
 void DeviceOperationsTest::obdListHoldsOnlyObdFamilies()

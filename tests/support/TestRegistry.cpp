@@ -1,5 +1,7 @@
 #include "TestRegistry.h"
 
+#include "CrashHandlerGuard.h"
+
 #include <QList>
 #include <QStringList>
 #include <QTest>
@@ -45,6 +47,7 @@ int runAll(int argc, char **argv)
         if (!only.isEmpty() && entry.name != only)
             continue;
         std::unique_ptr<QObject> test(entry.factory());
+        const CrashHandlerGuard crashHandlers;
         failed += QTest::qExec(test.get(), arguments) != 0 ? 1 : 0;
         ++ran;
     }

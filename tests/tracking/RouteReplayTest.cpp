@@ -30,6 +30,26 @@ bool markerAt(const OnlineTrackVC &track, int entry)
     return std::abs(at.latitude() - fix.latitude) < 1e-7 && std::abs(at.longitude() - fix.longitude) < 1e-7;
 }
 
+// Whether a timer whose signal the fixture blocks has run out: on a busy machine the 0.05 s replay start may be
+// over before the test looks, leaving no other trace.
+class Expiries : public QObject
+{
+public:
+    explicit Expiries(const QTimer &timer) { const_cast<QTimer &>(timer).installEventFilter(this); }
+    bool any() const { return m_count > 0; }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Timer)
+            ++m_count;
+        return false;
+    }
+
+private:
+    int m_count = 0;
+};
+
 // The replay screen with a loaded trace of kEntries fixes, its start (0.05 s after loading) not yet run.
 struct LoadedReplay
 {
@@ -286,11 +306,11 @@ private Q_SLOTS:
         QPointer<Popover> panel = f.track->replayPopover();
         panel->dismiss(false);
         QTRY_VERIFY(!panel);
+        const Expiries started(f.track->replayStartTimer());
         f.track->loadTrackStr();
         QTRY_VERIFY(DeviceScreensSession::idle());
         QCOMPARE(f.track->trackList().has_value(), loaded);
-        // The 0.05 s start may already have fired on a busy machine: then the step timer runs.
-        QCOMPARE(f.track->replayStartTimer().isActive() || f.track->timerReplay().isActive(), loaded);
+        QCOMPARE(f.track->replayStartTimer().isActive() || started.any(), loaded);
         QCOMPARE(f.track->CurrentModel(), 1);
         QCOMPARE(notices(f.track), notice.isEmpty() ? QStringList() : QStringList{Texts::text(notice)});
         // After "did not move" the panel is asked for again once the notice is over; nothing else opens it.

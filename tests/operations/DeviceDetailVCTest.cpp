@@ -306,14 +306,15 @@ private Q_SLOTS:
         f.tap(DeviceDetailVC::Operation, row);
         QCOMPARE(f.menu->commandType(), code);
         QCOMPARE(alertMessages(), QStringList{Texts::text(confirmation)});
+        QVERIFY(f.menu->confirmationAlert());
         QCOMPARE(f.menu->confirmationAlert()->buttonTexts(), (QStringList{text("cancel"), text("done")}));
-        f.menu->confirmationAlert()->clickButton(0);
+        QVERIFY(f.answerConfirmation(0));
         QCOMPARE(f.menu->commandType(), -1);
         QTest::qWait(50);
         QVERIFY(f.requests(operation).isEmpty());
 
         f.tap(DeviceDetailVC::Operation, row);
-        f.menu->confirmationAlert()->clickButton(1);
+        QVERIFY(f.answerConfirmation(1));
         QCOMPARE(f.menu->commandType(), -1);
         QTRY_COMPARE(alertMessages(), QStringList{Texts::text(outcome)});
         const QList<RecordedRequest> sent = f.requests(operation);
@@ -350,7 +351,7 @@ private Q_SLOTS:
         f.openLoaded(kFamilySuv, 13);
         f.session.sim().scriptFault(operation, fault);
         f.tap(DeviceDetailVC::Operation, row);
-        f.menu->confirmationAlert()->clickButton(1);
+        QVERIFY(f.answerConfirmation(1));
         QTRY_COMPARE(alertMessages(), QStringList{Texts::text(outcome)});
         QTRY_VERIFY(DeviceScreensSession::idle());
     }
@@ -361,7 +362,7 @@ private Q_SLOTS:
         f.openLoaded(kFamilyCar, 2);
         f.menu->deviceDetail()->serialNumber = QJsonValue::Null;
         f.tap(DeviceDetailVC::Operation, 5);
-        f.menu->confirmationAlert()->clickButton(1);
+        QVERIFY(f.answerConfirmation(1));
         QTRY_COMPARE(alertMessages(), QStringList{text("locate_failure")});
         QVERIFY(f.requests(QStringLiteral("KVD007RequestOneSingleLocationReport")).isEmpty());
     }

@@ -109,6 +109,16 @@ public:
         cell->tap();
     }
 
+    // Taps a button of the menu's confirmation; false when none shows.
+    bool answerConfirmation(int button)
+    {
+        AlertBox *box = menu ? menu->confirmationAlert() : nullptr;
+        if (!box)
+            return false;
+        box->clickButton(button);
+        return true;
+    }
+
     QList<RecordedRequest> requests(const QString &operation) { return session.sim().requestsFor(operation); }
 
     DeviceScreensSession session;

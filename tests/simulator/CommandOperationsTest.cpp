@@ -1,5 +1,6 @@
 #include "CommandOperations.h"
 #include "DemoDevices.h"
+#include "DemoSession.h"
 #include "ServiceSimulator.h"
 #include "TestClient.h"
 #include "TestRegistry.h"
@@ -27,33 +28,23 @@ class CommandOperationsTest : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<ServiceSimulator> m_sim;
-    std::unique_ptr<TestClient> m_client;
-    QByteArray m_demo;
+    std::unique_ptr<DemoSession> m_session;
     QByteArray m_dealer;
 
     TestAnswer post(const QString &operation, const QJsonObject &body, const QByteArray &cookie = {})
     {
-        return m_client->post(operation, body, cookie.isEmpty() ? m_demo : cookie);
+        return m_session->client().post(operation, body, cookie.isEmpty() ? m_session->cookie() : cookie);
     }
 
-    QJsonObject detail(const QString &serial)
-    {
-        return post(QStringLiteral("GetDeviceDetial"), {{QStringLiteral("SerialNumber"), serial}})
-            .object()
-            .value(QLatin1String("d"))
-            .toObject();
-    }
+    QJsonObject detail(const QString &serial) { return m_session->detail(serial); }
 
 private Q_SLOTS:
     void init()
     {
-        m_sim = std::make_unique<ServiceSimulator>();
-        QVERIFY(m_sim->listen());
-        m_client = std::make_unique<TestClient>(*m_sim);
-        m_demo = m_client->login(QStringLiteral("demo"), QStringLiteral("demo123"));
-        m_dealer = m_client->login(QStringLiteral("dealer"), QStringLiteral("dealer123"));
-        QVERIFY(!m_demo.isEmpty() && !m_dealer.isEmpty());
+        m_session = std::make_unique<DemoSession>();
+        QVERIFY(m_session->start());
+        m_dealer = m_session->client().login(QStringLiteral("dealer"), QStringLiteral("dealer123"));
+        QVERIFY(!m_dealer.isEmpty());
     }
 
     void familiesServed_data()
@@ -108,7 +99,7 @@ private Q_SLOTS:
     void deviceTheSessionMayNotRead()
     {
         QString dealerOwn;
-        for (const DemoDevice &device : DemoDevices::of(*m_sim).all()) {
+        for (const DemoDevice &device : DemoDevices::of(m_session->simulator()).all()) {
             if (device.LoginName == QLatin1String("dealer") && device.DeviceTypeID == 2) {
                 dealerOwn = device.Serialnumber;
                 break;
@@ -188,7 +179,7 @@ private Q_SLOTS:
 
     void commandsNeedASession()
     {
-        const TestAnswer answer = m_client->post(QStringLiteral("KVD606Rada"),
+        const TestAnswer answer = m_session->client().post(QStringLiteral("KVD606Rada"),
                                                  {{"Serialnumber", kTaxi}, {"Isopen", "True"}}, QByteArray());
         QCOMPARE(answer.status, 500);
     }

@@ -1,4 +1,5 @@
 #include "CommandOperations.h"
+#include "DemoSession.h"
 #include "ServiceSimulator.h"
 #include "TestClient.h"
 #include "TestRegistry.h"
@@ -28,20 +29,13 @@ class SettingOperationsTest : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<ServiceSimulator> m_sim;
-    std::unique_ptr<TestClient> m_client;
-    QByteArray m_demo;
+    std::unique_ptr<DemoSession> m_session;
 
-    QJsonValue send(const QString &operation, const QJsonObject &body)
-    {
-        const TestAnswer answer = m_client->post(operation, body, m_demo);
-        return answer.status == 200 ? answer.object().value(QLatin1String("d")) : QJsonValue(answer.status);
-    }
+    QJsonValue send(const QString &operation, const QJsonObject &body) { return m_session->d(operation, body); }
 
     QJsonValue stored(const QString &serial, const QString &family, const QString &key)
     {
-        return m_client->post(QStringLiteral("GetDeviceDetial"), {{QStringLiteral("SerialNumber"), serial}}, m_demo)
-            .object().value(QLatin1String("d")).toObject().value(family).toObject().value(key);
+        return m_session->detail(serial).value(family).toObject().value(key);
     }
 
     static QJsonObject phoneNumbers(const QString &serial, const QString &tel4)
@@ -53,11 +47,8 @@ private:
 private Q_SLOTS:
     void init()
     {
-        m_sim = std::make_unique<ServiceSimulator>();
-        QVERIFY(m_sim->listen());
-        m_client = std::make_unique<TestClient>(*m_sim);
-        m_demo = m_client->login(QStringLiteral("demo"), QStringLiteral("demo123"));
-        QVERIFY(!m_demo.isEmpty());
+        m_session = std::make_unique<DemoSession>();
+        QVERIFY(m_session->start());
     }
 
     void answers_data()

@@ -1,3 +1,4 @@
+#include "DemoSession.h"
 #include "ServiceSimulator.h"
 #include "TestClient.h"
 #include "TestRegistry.h"
@@ -29,30 +30,20 @@ class VehicleOptionOperationsTest : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<ServiceSimulator> m_sim;
-    std::unique_ptr<TestClient> m_client;
-    QByteArray m_demo;
+    std::unique_ptr<DemoSession> m_session;
 
     QJsonValue send(const QJsonObject &body, const QByteArray &cookie = {})
     {
-        const TestAnswer answer = m_client->post(kOperation, body, cookie.isEmpty() ? m_demo : cookie);
-        return answer.status == 200 ? answer.object().value(QLatin1String("d")) : QJsonValue(answer.status);
+        return m_session->d(kOperation, body, cookie);
     }
 
-    QJsonObject config(const QString &serial)
-    {
-        return m_client->post(QStringLiteral("GetDeviceDetial"), {{QStringLiteral("SerialNumber"), serial}}, m_demo)
-            .object().value(QLatin1String("d")).toObject().value(kConfig).toObject();
-    }
+    QJsonObject config(const QString &serial) { return m_session->detail(serial).value(kConfig).toObject(); }
 
 private Q_SLOTS:
     void init()
     {
-        m_sim = std::make_unique<ServiceSimulator>();
-        QVERIFY(m_sim->listen());
-        m_client = std::make_unique<TestClient>(*m_sim);
-        m_demo = m_client->login(QStringLiteral("demo"), QStringLiteral("demo123"));
-        QVERIFY(!m_demo.isEmpty());
+        m_session = std::make_unique<DemoSession>();
+        QVERIFY(m_session->start());
     }
 
     // Each row sends opt; the members listed in changed are then read back, all others keep their value.
@@ -145,7 +136,7 @@ private Q_SLOTS:
 
     void needsASession()
     {
-        const TestAnswer answer = m_client->post(kOperation, {{"Serialnumber", kPickup}, {"opt", QJsonObject{}}},
+        const TestAnswer answer = m_session->client().post(kOperation, {{"Serialnumber", kPickup}, {"opt", QJsonObject{}}},
                                                  QByteArray());
         QCOMPARE(answer.status, 500);
     }

@@ -24,11 +24,25 @@ public:
     }
 
     ServiceSimulator &simulator() { return *m_simulator; }
+    TestClient &client() { return *m_client; }
+    const QByteArray &cookie() const { return m_cookie; }
     void forgetSession() { m_cookie.clear(); }
 
     QByteArray post(const QString &operation, const QJsonObject &body)
     {
         return m_client->post(operation, body, m_cookie).body;
+    }
+    // The answer's "d" when its status is 200, else the status as a number; under the demo session unless
+    // another cookie is given.
+    QJsonValue d(const QString &operation, const QJsonObject &body, const QByteArray &cookie = {})
+    {
+        const TestAnswer answer = m_client->post(operation, body, cookie.isEmpty() ? m_cookie : cookie);
+        return answer.status == 200 ? answer.object().value(QLatin1String("d")) : QJsonValue(answer.status);
+    }
+    // The detail record the simulator answers for a device.
+    QJsonObject detail(const QString &serial)
+    {
+        return d(QStringLiteral("GetDeviceDetial"), {{QStringLiteral("SerialNumber"), serial}}).toObject();
     }
     QString text(const QString &operation, const QJsonObject &body) { return QString::fromUtf8(post(operation, body)); }
 

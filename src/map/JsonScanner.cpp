@@ -116,45 +116,38 @@ bool JsonScanner::beginArray()
     return peek() == Kind::Array && enter('[');
 }
 
-bool JsonScanner::nextMember(QString &name)
+bool JsonScanner::nextEntry(char closer)
 {
-    if (m_failed || m_closers.empty() || m_closers.back() != '}')
+    if (m_failed || m_closers.empty() || m_closers.back() != closer)
         return fail();
     skipBlanks();
-    if (m_cursor < m_end && *m_cursor == '}') {
+    if (m_cursor < m_end && *m_cursor == closer) {
         ++m_cursor;
         m_closers.pop_back();
         m_started.pop_back();
         return false;
     }
     if (m_started.back() && !expect(','))
-        return false;
-    skipBlanks();
-    if (m_cursor == m_end || *m_cursor != '"')
-        return fail();
-    name.clear();
-    if (!readStringInto(name) || !expect(':'))
         return false;
     m_started.back() = true;
     return true;
 }
 
+bool JsonScanner::nextMember(QString &name)
+{
+    if (!nextEntry('}'))
+        return false;
+    skipBlanks();
+    if (m_cursor == m_end || *m_cursor != '"')
+        return fail();
+    name.clear();
+    return readStringInto(name) && expect(':');
+}
+
 bool JsonScanner::nextElement()
 {
-    if (m_failed || m_closers.empty() || m_closers.back() != ']')
-        return fail();
-    skipBlanks();
-    if (m_cursor < m_end && *m_cursor == ']') {
-        ++m_cursor;
-        m_closers.pop_back();
-        m_started.pop_back();
-        return false;
-    }
-    if (m_started.back() && !expect(','))
-        return false;
-    m_started.back() = true;
     // The element itself is checked by whoever reads or skips it.
-    return true;
+    return nextEntry(']');
 }
 
 bool JsonScanner::readStringInto(QString &out)

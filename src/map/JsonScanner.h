@@ -51,6 +51,9 @@ private:
     bool fail();
     bool expect(char c);
     bool enter(char open);
+    // Past the comma before the next entry of the container that closer ends; false after that closer
+    // (which it reads) or on a failure.
+    bool nextEntry(char closer);
     bool readStringInto(QString &out);
     bool scanNumber(const char *&begin, const char *&end);
     bool skipLiteral();

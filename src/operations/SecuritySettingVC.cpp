@@ -10,10 +10,8 @@
 #include "HelperViews.h"
 #include "Images.h"
 #include "LocalDates.h"
-#include "NavigationController.h"
 #include "OperationsLogging.h"
 #include "ReportReaders.h"
-#include "ScreenFactory.h"
 #include "ScreenTable.h"
 #include "ServiceRequest.h"
 #include "SettingsKeys.h"
@@ -280,7 +278,7 @@ void SecuritySettingVC::didSelectRow(int section, int row)
 {
     if (section != RecentAlarms || row < 0 || row >= m_alarmInfoList.size())
         return;
-    push(ScreenName::kAlarmDetailInfoVC, {{ScreenArg::kAlarmInfo, QVariant::fromValue(m_alarmInfoList.at(row))}});
+    pushScreen(ScreenName::kAlarmDetailInfoVC, {{ScreenArg::kAlarmInfo, QVariant::fromValue(m_alarmInfoList.at(row))}});
 }
 
 void SecuritySettingVC::chooseDevice(const MobileDeviceAndLocation &device)
@@ -292,17 +290,8 @@ void SecuritySettingVC::chooseDevice(const MobileDeviceAndLocation &device)
 
 void SecuritySettingVC::selectOtherDevice()
 {
-    push(ScreenName::kDeviceListVC,
+    pushScreen(ScreenName::kDeviceListVC,
          {{ScreenArg::kNibName, QStringLiteral("DeviceListVC")},
           {ScreenArg::kSelectType, kPickerSelectType},
           {ScreenArg::kDeviceDelegate, QVariant::fromValue<QObject *>(this)}});
-}
-
-void SecuritySettingVC::push(const QString &screenName, const QVariantMap &args)
-{
-    NavigationController *navigation = navigationController();
-    if (!navigation)
-        return;
-    if (Screen *screen = ScreenFactory::create(screenName, args))
-        navigation->pushViewController(screen, true);
 }

@@ -70,7 +70,6 @@ private:
     void didSelectRow(int section, int row);
     void restoreSwitch(int index, bool on);
     QString serialNumber() const;
-    void push(const QString &screenName, const QVariantMap &args);
 
     std::optional<MobileDeviceAndLocation> m_deviceInfo;
     std::shared_ptr<Device> m_deviceDetail;

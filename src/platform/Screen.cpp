@@ -3,6 +3,7 @@
 #include "NavigationController.h"
 #include "NavigationItem.h"
 #include "RootWindow.h"
+#include "ScreenFactory.h"
 #include "TabBarController.h"
 
 Q_LOGGING_CATEGORY(lcScreens, "vg.screens", QtWarningMsg)
@@ -42,6 +43,15 @@ void Screen::setTabBarItem(const TabBarItem &item)
 {
     m_tabBarItem = item;
     Q_EMIT tabBarItemChanged();
+}
+
+void Screen::pushScreen(const QString &name, const QVariantMap &args)
+{
+    NavigationController *navigation = navigationController();
+    if (!navigation)
+        return;
+    if (Screen *screen = ScreenFactory::create(name, args))
+        navigation->pushViewController(screen, true);
 }
 
 NavigationController *Screen::navigationController() const

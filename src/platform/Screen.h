@@ -5,6 +5,7 @@
 #include <QList>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QVariantMap>
 #include <QWidget>
 
 #include <functional>
@@ -41,6 +42,9 @@ public:
     Screen *parentScreen() const { return m_parentScreen; }
     NavigationController *navigationController() const;
     TabBarController *tabBarController() const;
+    // Pushes, animated, the screen of the table of screens that name and args make onto this screen's
+    // navigation controller; nothing without one.
+    void pushScreen(const QString &name, const QVariantMap &args);
 
     // Asks the navigation controller to hide its bar while this screen is on top (applied before its
     // viewWillAppear each time it comes on top).

@@ -4,11 +4,9 @@
 #include "DashboardReading.h"
 #include "DeviceScreenBar.h"
 #include "HelperViews.h"
-#include "NavigationController.h"
 #include "ObdGauges.h"
 #include "ObdPanelParts.h"
 #include "ReportsLogging.h"
-#include "ScreenFactory.h"
 #include "ScreenTable.h"
 #include "ServiceRequest.h"
 #include "Texts.h"
@@ -154,7 +152,7 @@ void VehicleOBDVC::chooseDevice(const MobileDeviceAndLocation &device)
 
 void VehicleOBDVC::selectOtherDevice()
 {
-    push(ScreenName::kDeviceListVC,
+    pushScreen(ScreenName::kDeviceListVC,
          {{ScreenArg::kNibName, QStringLiteral("DeviceListVC")},
           {ScreenArg::kSelectType, kPickerSelectType},
           {ScreenArg::kDeviceDelegate, QVariant::fromValue<QObject *>(this)}});
@@ -162,19 +160,10 @@ void VehicleOBDVC::selectOtherDevice()
 
 void VehicleOBDVC::doExamine()
 {
-    push(ScreenName::kVehicleExamineVC, {{ScreenArg::kSerialNumber, serialNumber()}});
+    pushScreen(ScreenName::kVehicleExamineVC, {{ScreenArg::kSerialNumber, serialNumber()}});
 }
 
 void VehicleOBDVC::doMoreInfo()
 {
-    push(ScreenName::kDeviceOBDVC, {{ScreenArg::kSerialNumber, serialNumber()}});
-}
-
-void VehicleOBDVC::push(const QString &screenName, const QVariantMap &args)
-{
-    NavigationController *navigation = navigationController();
-    if (!navigation)
-        return;
-    if (Screen *screen = ScreenFactory::create(screenName, args))
-        navigation->pushViewController(screen, true);
+    pushScreen(ScreenName::kDeviceOBDVC, {{ScreenArg::kSerialNumber, serialNumber()}});
 }

@@ -63,7 +63,6 @@ protected:
 
 private:
     QString serialNumber() const;
-    void push(const QString &screenName, const QVariantMap &args);
 
     std::optional<MobileDeviceAndLocation> m_deviceInfo;
     OBDInfo m_obdInfo;

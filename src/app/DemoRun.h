@@ -61,7 +61,7 @@ private:
     }
     void pushScreen(Screen *screen) const;
     void pushScreen(const QString &name, const QVariantMap &args) const;
-    // The screen name opens for the demo account's first device of typeId ("deviceInfo" added to args).
+    // The screen name opens for the demo account's first device of typeId (ScreenArg::kDeviceInfo added to args).
     void pushDeviceScreen(int typeId, const QString &name, QVariantMap args) const;
 
     void poll();

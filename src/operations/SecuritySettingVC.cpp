@@ -65,7 +65,7 @@ QString switchName(int tag)
 SecuritySettingVC::SecuritySettingVC(QWidget *parent)
     : Screen(parent)
 {
-    setObjectName(QStringLiteral("SecuritySettingVC"));
+    setObjectName(ScreenName::kSecuritySettingVC);
 }
 
 bool SecuritySettingVC::isObdDevice(const std::optional<MobileDeviceAndLocation> &device)

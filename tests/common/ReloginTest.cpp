@@ -1,16 +1,16 @@
-#include "AppConfig.h"
 #include "HelperSettings.h"
 #include "NotificationCenter.h"
 #include "Relogin.h"
-#include "ServiceClient.h"
-#include "ServiceSimulator.h"
 #include "SettingsKeys.h"
 #include "SettingsStore.h"
+#include "SimulatorSession.h"
 #include "Singleton.h"
 #include "TestRegistry.h"
 
 #include <QSignalSpy>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 
@@ -22,8 +22,8 @@ class ReloginTest : public QObject
 {
     Q_OBJECT
 
+    std::unique_ptr<SimulatorSession> m_session;
     ServiceSimulator *m_sim = nullptr;
-    RuntimeConfig m_savedRuntime;
     int m_recovered = 0;
 
     ServiceClient &client() { return ServiceClient::sharedClient(); }
@@ -44,22 +44,14 @@ class ReloginTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        m_savedRuntime = AppConfig::runtime();
         NotificationCenter::defaultCenter().addObserver(QStringLiteral("notice_recover_from"), this,
                                                         [this](const Notification &) { ++m_recovered; });
     }
-    void cleanupTestCase() { AppConfig::setRuntime(m_savedRuntime); }
 
     void init()
     {
-        m_sim = new ServiceSimulator(this);
-        QVERIFY(m_sim->listen());
-        RuntimeConfig runtime = m_savedRuntime;
-        runtime.serviceRoot = m_sim->root().toString();
-        runtime.accessKey = QString::fromLatin1(ServiceSimulator::kDefaultAccessKey);
-        AppConfig::setRuntime(runtime);
-        client().setServiceRoot(runtime.serviceRoot);
-        client().setBodyEncoding(ServiceClient::Form);
+        m_session = std::make_unique<SimulatorSession>(ServiceClient::Form);
+        m_sim = &m_session->sim();
         client().setHeader("Cookie", kOldCookie);
         QVERIFY(Helper::saveSettingValue(QStringLiteral("demo"), SettingsKeys::kLoginName2));
         QVERIFY(Helper::saveSettingValue(QStringLiteral("demo123"), SettingsKeys::kPassword));
@@ -68,8 +60,8 @@ private Q_SLOTS:
     }
     void cleanup()
     {
-        client().setHeader("Cookie", std::nullopt);
-        delete m_sim;
+        m_sim = nullptr;
+        m_session.reset();
     }
 
     void acceptedReloginTakesTheNewCookie()

@@ -17,6 +17,7 @@
 #include "RootWindow.h"
 #include "Screen.h"
 #include "ServiceRequest.h"
+#include "SessionEpoch.h"
 #include "SettingsKeys.h"
 #include "SettingsStore.h"
 #include "ShellLogging.h"
@@ -192,12 +193,20 @@ void AppDelegate::applicationDidReceiveRemoteNotification(QCoreApplication *, co
 
 void AppDelegate::loadQueryMessage()
 {
-    // Every push fetches: no answer is dropped as stale.
+    // Every push fetches: no answer is dropped as stale, only one that outlived its session.
+    const quint64 session = SessionEpoch::current();
     ServiceRequest::operation(QStringLiteral("PopManyQueryMessage"))
         .session(ServiceRequest::Session::Current)
         .showsActivity()
         .keepsStale()
-        .fetch(this, [this](const ServiceCall &call) {
+        .fetch(this, [this, session](const ServiceCall &call) {
+            if (session != SessionEpoch::current()) {
+                // The user logged out meanwhile: the messages are neither stored (under whoever is stored
+                // now) nor announced.
+                qCDebug(lcShell) << "message answer after logout ignored";
+                Q_EMIT queryMessageFinished(-1);
+                return;
+            }
             if (call.failure == ServiceCall::Failure::None) {
                 storeMessages(call.responseText);
                 return;

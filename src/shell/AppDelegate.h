@@ -57,7 +57,8 @@ public:
 Q_SIGNALS:
     // The launch's window with the login screen is showing.
     void loginWindowShown();
-    // A message fetch ended: the number of messages the answer held, or -1 when it failed.
+    // A message fetch ended: the number of messages the answer held, or -1 when it failed or its answer
+    // came after a logout.
     void queryMessageFinished(int count);
 
 private:

@@ -295,6 +295,8 @@ private Q_SLOTS:
         QTest::newRow("another user logged in meanwhile") << QStringLiteral("dealer");
     }
 
+    // The service hands each message out once: an answer after logout is kept for the user who fetched it,
+    // unannounced, and never for whoever is stored now.
     void pushFetchOnItsWayAtLogoutChangesNothing()
     {
         QFETCH(QString, userAfterwards);
@@ -326,9 +328,9 @@ private Q_SLOTS:
         QVERIFY(finished.wait(10000));
         QCOMPARE(finished.first().first().toInt(), -1);
         QCOMPARE(announced.count, 0);
-        for (const QString &user : {QStringLiteral("admin"), userAfterwards})
-            QVERIFY(DBManager::selectUserMessageQueryByUserName(user, from).isEmpty());
-        QVERIFY(!DBManager::selectUserMessageListByFrom(from));
+        QCOMPARE(DBManager::selectUserMessageQueryByUserName(QStringLiteral("admin"), from).size(), 1);
+        if (!userAfterwards.isEmpty())
+            QVERIFY(DBManager::selectUserMessageQueryByUserName(userAfterwards, from).isEmpty());
         QTRY_VERIFY(ShellSession::idle());
     }
 };

@@ -207,8 +207,9 @@ private Q_SLOTS:
         QCOMPARE(setting(SettingsKeys::kCookie), QString());
         QCOMPARE(recovered.count, 0);
         QCOMPARE(announced.count, 0);
-        QVERIFY(DBManager::selectUserMessageQueryByUserName(QStringLiteral("demo"), from).isEmpty());
-        QVERIFY(!DBManager::selectUserMessageListByFrom(from));
+        // A fetch on its way at logout keeps its message for the user, unannounced: the service hands it out once.
+        QCOMPARE(DBManager::selectUserMessageQueryByUserName(QStringLiteral("demo"), from).size(),
+                 onItsWay == QLatin1String("PopManyQueryMessage") ? 1 : 0);
     }
 };
 

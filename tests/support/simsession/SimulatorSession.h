@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppConfig.h"
+#include "DBManager.h"
 #include "NetworkActivity.h"
 #include "ServiceClient.h"
 #include "ServiceSimulator.h"
@@ -11,7 +12,9 @@
 
 // The in-process simulator on 127.0.0.1 (port 0) as the app's service: the runtime configuration names its
 // root and access key, and the shared client sends there with the given body encoding and no session header.
-// On the way out the configuration is as before, and the client holds no session and the usual time-outs.
+// Messages stored under an earlier simulator are gone: a fresh one numbers its messages from the start again,
+// and a stored id would refuse the new message that takes it. On the way out the configuration is as before,
+// and the client holds no session and the usual time-outs.
 class SimulatorSession
 {
 public:
@@ -28,6 +31,7 @@ public:
         client.setServiceRoot(runtime.serviceRoot);
         client.setBodyEncoding(bodyEncoding);
         client.setHeader("Cookie", std::nullopt);
+        QVERIFY(DBManager::deleteAllUserMessageQuery());
     }
 
     ~SimulatorSession()

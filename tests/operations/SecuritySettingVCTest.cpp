@@ -258,18 +258,47 @@ private Q_SLOTS:
         QCOMPARE(f.switchStates().at(1), !was);
     }
 
-    void detailWithoutBuyTimeSendsNone()
+    // A member the detail answer did not carry stays out of "opt" (the service keeps its value); one that
+    // came as null goes out as null, and the service then holds null.
+    void absentAndNullSourcesOfTheSet_data()
     {
+        QTest::addColumn<QString>("member");
+        QTest::addColumn<bool>("null");
+        for (const char *member : {"CartTId", "Mil", "CarCode", "CarBodyCode", "BuyTime"}) {
+            QTest::addRow("%s absent", member) << QString::fromLatin1(member) << false;
+            QTest::addRow("%s null", member) << QString::fromLatin1(member) << true;
+        }
+    }
+
+    void absentAndNullSourcesOfTheSet()
+    {
+        QFETCH(QString, member);
+        QFETCH(bool, null);
         SecurityFixture f;
-        QVERIFY(DemoDevices::of(f.session.sim())
-                    .setConfigValue(kPickup, QStringLiteral("KVD913Device_Config"), QStringLiteral("BuyTime"),
-                                    QJsonValue::Null));
+        const QJsonObject stored = f.storedConfig(kPickup);
+        QVERIFY(!stored.value(member).isNull());
+        QJsonObject answered = stored;
+        if (null)
+            answered.insert(member, QJsonValue::Null);
+        else
+            answered.remove(member);
+        const QJsonObject detail{{"d", QJsonObject{{"SerialNumber", kPickup}, {"KVD913Device_Config", answered}}}};
+        f.session.sim().scriptFault(kDetail, SimFault::status(200, QJsonDocument(detail).toJson()), 1);
         f.openLoaded(kPickup, 21);
         f.flip(0);
         QTRY_COMPARE(f.requests(kOptions).size(), 1);
+        QTRY_VERIFY(DeviceScreensSession::idle());
+        QVERIFY(alertMessages().isEmpty());
+
+        QJsonObject expected = expectedOptions(stored, 0, !stored.value("AlV1").toBool());
+        if (null)
+            expected.insert(member, QJsonValue::Null);
+        else
+            expected.remove(member);
         const QJsonObject opt = f.lastBody(kOptions).value("opt").toObject();
-        QVERIFY(!opt.contains("BuyTime"));
-        QCOMPARE(opt.size(), 8);
+        QCOMPARE(opt, expected);
+        QCOMPARE(opt.contains(member), null);
+        QCOMPARE(f.storedConfig(kPickup).value(member), null ? QJsonValue(QJsonValue::Null) : stored.value(member));
     }
 
     void switchesWaitForTheDetail()
@@ -484,20 +513,30 @@ private Q_SLOTS:
         QTest::addColumn<QJsonValue>("cartTID");
         QTest::addColumn<QJsonValue>("mil");
         QTest::addColumn<bool>("hasBuyTime");
+        QTest::addColumn<QStringList>("nulls");
         QTest::addColumn<QJsonObject>("expected");
         const QJsonObject switchesOff{{"AlV1", "False"}, {"AlV2", "False"}, {"AlV3", "False"}, {"AlV4", "False"}};
-        QTest::newRow("no vehicle settings") << false << QJsonValue() << QJsonValue() << false << switchesOff;
+        QTest::newRow("no vehicle settings") << false << QJsonValue() << QJsonValue() << false << QStringList()
+                                             << switchesOff;
         QJsonObject full = switchesOff;
         full.insert("CartTId", "m-1");
         full.insert("Mil", 1200);
         full.insert("BuyTime", "03/15/2024 08:30:00");
-        QTest::newRow("text id, number mileage") << true << QJsonValue("m-1") << QJsonValue(1200) << true << full;
+        QTest::newRow("text id, number mileage") << true << QJsonValue("m-1") << QJsonValue(1200) << true
+                                                 << QStringList() << full;
         QJsonObject numeric = switchesOff;
         numeric.insert("CartTId", 77);
         numeric.insert("Mil", 12.5);
-        QTest::newRow("number id, mileage text") << true << QJsonValue(77) << QJsonValue(" 12.5") << false << numeric;
+        QTest::newRow("number id, mileage text") << true << QJsonValue(77) << QJsonValue(" 12.5") << false
+                                                 << QStringList() << numeric;
         QTest::newRow("without values, mileage junk") << true << QJsonValue() << QJsonValue("12km") << false
-                                                      << switchesOff;
+                                                      << QStringList() << switchesOff;
+        QJsonObject nulls = switchesOff;
+        for (const char *member : {"CartTId", "Mil", "CarCode", "CarBodyCode", "BuyTime"})
+            nulls.insert(QLatin1String(member), QJsonValue::Null);
+        QTest::newRow("nulls go out as null")
+            << true << QJsonValue() << QJsonValue() << false
+            << QStringList{"CartTId", "Mil", "CarCode", "CarBodyCode", "BuyTime", "AlV1"} << nulls;
     }
 
     void optionsFromTheRecord()
@@ -506,10 +545,12 @@ private Q_SLOTS:
         QFETCH(QJsonValue, cartTID);
         QFETCH(QJsonValue, mil);
         QFETCH(bool, hasBuyTime);
+        QFETCH(QStringList, nulls);
         QFETCH(QJsonObject, expected);
         KVD913DeviceConfig config;
         config.cartTID = cartTID;
         config.mil = mil;
+        config.nullMembers = QSet<QString>(nulls.cbegin(), nulls.cend());
         if (hasBuyTime)
             config.buyTime = Tool::dateFromString(QStringLiteral("03/15/2024 08:30:00"));
         QCOMPARE(VehicleOptions::fromConfig(hasConfig ? &config : nullptr), expected);

@@ -118,6 +118,9 @@ void SecuritySettingVC::showDevice()
     m_deviceDetail.reset();
     m_settingDic = {};
     m_alarmInfoList.clear();
+    // The answer the overlay waits for will be dropped, so nothing else would take it down.
+    if (m_hud)
+        m_hud->hideAnimated(false);
     if (!isObdDevice(m_deviceInfo)) {
         setTitle(Texts::text(QStringLiteral("security")));
         reloadData();

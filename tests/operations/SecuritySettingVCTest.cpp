@@ -455,8 +455,10 @@ private Q_SLOTS:
         QVERIFY(f.screen->settingDic().isEmpty());
         QVERIFY(f.screen->alarmInfoList().isEmpty());
         QVERIFY(!f.anySwitchEnabled());
-        // Refused as not OBD while the answers for the one before are out.
+        QVERIFY(f.screen->hud()->isShowing());
+        // Refused as not OBD while the answers for the one before are out: nothing is loading any more.
         f.screen->chooseDevice(listRow(kFamilyCar, 2));
+        QVERIFY(!f.screen->hud()->isShowing());
         QTRY_COMPARE(alertMessages(), QStringList{text("select_obd_device")});
         QCOMPARE(f.screen->title(), text("security"));
         QTRY_VERIFY(DeviceScreensSession::idle());
@@ -464,6 +466,7 @@ private Q_SLOTS:
         QVERIFY(f.screen->settingDic().isEmpty());
         QVERIFY(f.screen->alarmInfoList().isEmpty());
         QVERIFY(!f.anySwitchEnabled());
+        QVERIFY(!f.screen->hud()->isShowing());
         QVERIFY(f.requests(kOptions).isEmpty());
     }
 

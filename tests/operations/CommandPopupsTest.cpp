@@ -1,6 +1,5 @@
 #include "OperationsFixture.h"
 
-#include "CommandOperations.h"
 #include "CommandPopups.h"
 #include "ElectricPopup.h"
 #include "KVD606RadarVC.h"
@@ -60,7 +59,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("operation");
         QTest::addColumn<bool>("activity");
         QTest::addColumn<QString>("alert");
-        const QString password = QString::fromLatin1(CommandOperations::kDevicePassword);
+        const QString password = DemoDevices::builtInDevicePassword();
         QTest::newRow("cut") << int(PopupKind::CloseElectric) << kDeliveryVan << 3 << password << "KVD008ElectricClose"
                              << true << "success";
         QTest::newRow("restore") << int(PopupKind::OpenElectric) << kDeliveryVan << 3 << password

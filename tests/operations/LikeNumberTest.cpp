@@ -1,6 +1,5 @@
 #include "OperationsFixture.h"
 
-#include "CommandOperations.h"
 #include "CommandPopups.h"
 #include "LikeNumberVC.h"
 #include "TestRegistry.h"
@@ -186,7 +185,7 @@ private Q_SLOTS:
         const QList<RecordedRequest> sent = m_f->requests(QStringLiteral("KVD008SetPhoneNumber"));
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent.first().json.toObject(),
-                 (QJsonObject{{"Serialnumber", kMotorbike}, {"Password", QString::fromLatin1(CommandOperations::kDevicePassword)},
+                 (QJsonObject{{"Serialnumber", kMotorbike}, {"Password", DemoDevices::builtInDevicePassword()},
                               {"Opt", "A"}, {"Tel1", "13911110001"}, {"Tel2", "13800000002"}, {"Tel3", "13911110003"},
                               {"Tel4", "13800000004"}}));
         const SKVD008Config &c = *device->kVD008DeviceConfig;

@@ -2,7 +2,6 @@
 
 #include "CenterNumberVC.h"
 #include "CommandInputs.h"
-#include "CommandOperations.h"
 #include "CommandPopups.h"
 #include "ListenNumberVC.h"
 #include "NetworkActivity.h"
@@ -189,7 +188,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("operation");
         QTest::addColumn<QJsonObject>("body");
         const QString typed = QStringLiteral("13912345678");
-        const QJsonObject family{{"Password", QString::fromLatin1(CommandOperations::kDevicePassword)},
+        const QJsonObject family{{"Password", DemoDevices::builtInDevicePassword()},
                                  {"Opt", "A"},
                                  {"Tel1", "13800000011"},
                                  {"Tel2", ""},
@@ -270,7 +269,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("notice");
-        QTest::newRow("number") << QString::fromLatin1(CommandOperations::kDevicePassword) << "12" << "phone_number_invalid";
+        QTest::newRow("number") << DemoDevices::builtInDevicePassword() << "12" << "phone_number_invalid";
         QTest::newRow("no password") << "" << "13912345678" << "device_password_missing";
     }
 

@@ -50,7 +50,7 @@ QLineEdit *LikeNumberVC::addRow(QWidget *page, const QString &label, const QStri
     auto *field = new QLineEdit(page);
     field->setPlaceholderText(text("please_input_telNum"));
     field->setMinimumHeight(30);
-    new KeyboardLift(field, this);
+    new KeyboardLift(field, this, KeyboardLift::Target::AboveTop);
     grid->addWidget(name, row, 0);
     grid->addWidget(field, row, 1);
     if (button) {

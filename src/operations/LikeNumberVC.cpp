@@ -123,7 +123,7 @@ void LikeNumberVC::viewWillAppear(bool animated)
     const std::shared_ptr<Device> record = deviceDetail();
     const KVD007DeviceConfig *c007 = record ? record->kVD007DeviceConfig.get() : nullptr;
     const SKVD008Config *c008 = record ? record->kVD008DeviceConfig.get() : nullptr;
-    const auto show = [](QLineEdit *field, const QJsonValue &value) { field->setText(ValueKinds::display(value)); };
+    const auto show = [](QLineEdit *field, const QJsonValue &value) { field->setText(fieldText(value)); };
     Page shown = kNoPage;
     if (typeId == 2) {
         shown = kPage007;

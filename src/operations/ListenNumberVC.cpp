@@ -36,9 +36,9 @@ void ListenNumberVC::viewWillAppear(bool animated)
     if (!config)
         return;
     if (typeId == 3 || typeId == 6)
-        m_phoneNumberText->setText(ValueKinds::display(config->sOSNum4));
+        m_phoneNumberText->setText(fieldText(config->sOSNum4));
     else if (typeId == 33)
-        m_phoneNumberText->setText(ValueKinds::display(config->listenNumber));
+        m_phoneNumberText->setText(fieldText(config->listenNumber));
 }
 
 void ListenNumberVC::done()

@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <utility>
+
 using namespace OperationsTest;
 
 namespace {
@@ -136,6 +138,34 @@ private Q_SLOTS:
         closeAlerts();
         auto *again = m_f->show<CenterNumberVC>(PopupKind::CenterNumber, device);
         QCOMPARE(again->centerNumberText()->text(), QStringLiteral("+8613912345678"));
+    }
+
+    // A stored number that is only spaces and tabs shows as an empty field.
+    void blankStoredNumberShowsEmpty_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("typeId");
+        QTest::addColumn<QString>("stored");
+        for (const auto &[name, stored] : {std::pair("spaces", "   "), std::pair("tab", " \t")}) {
+            QTest::addRow("centre 33, %s", name) << int(PopupKind::CenterNumber) << 33 << QString::fromLatin1(stored);
+            QTest::addRow("listen 3, %s", name) << int(PopupKind::ListenNumber) << 3 << QString::fromLatin1(stored);
+            QTest::addRow("listen 33, %s", name) << int(PopupKind::ListenNumber) << 33 << QString::fromLatin1(stored);
+        }
+    }
+
+    void blankStoredNumberShowsEmpty()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, typeId);
+        QFETCH(QString, stored);
+        const std::shared_ptr<Device> device = numberRecord(kMinibus, typeId);
+        SKVD008Config &config = *device->kVD008DeviceConfig;
+        config.centerNum = config.listenNumber = config.sOSNum4 = stored;
+        if (PopupKind(kind) == PopupKind::CenterNumber) {
+            QCOMPARE(m_f->show<CenterNumberVC>(PopupKind::CenterNumber, device)->centerNumberText()->text(), QString());
+        } else {
+            QCOMPARE(m_f->show<ListenNumberVC>(PopupKind::ListenNumber, device)->phoneNumberText()->text(), QString());
+        }
     }
 
     void centerFailureKeepsTheNumber_data()

@@ -58,6 +58,7 @@ void CenterNumberVC::doCenterNumberFor008(const QString &number)
 {
     CommandSender::Command command;
     command.operation = QStringLiteral("KVD008SetCenter");
+    command.logsResult = CommandSender::ResultLog::DMember;
     command.serialNumber = serialNumber();
     command.parameters.insert(QStringLiteral("CenterNum"), number);
     command.showsActivity = true;

@@ -166,6 +166,7 @@ void LikeNumberVC::bind(const QLineEdit *field, int buttonNum, bool writesSosCal
         return;
     CommandSender::Command command;
     command.operation = QStringLiteral("KVD007SetAuthorizedPhoneNumber");
+    command.logsParameters = true;
     command.serialNumber = serialNumber();
     command.parameters.insert(QStringLiteral("ButtonNum"), buttonNum);
     command.parameters.insert(QStringLiteral("phonenumberforreceivingSMS"), *number);

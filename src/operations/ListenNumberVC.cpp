@@ -96,6 +96,7 @@ void ListenNumberVC::listenNumberFor201A(const QString &number)
 {
     CommandSender::Command command;
     command.operation = QStringLiteral("KVD008SetListenNumber");
+    command.logsResult = CommandSender::ResultLog::AnswerText;
     command.serialNumber = serialNumber();
     command.parameters.insert(QStringLiteral("ListenNumber"), number);
     command.writeBack = [record = deviceDetail(), number] {

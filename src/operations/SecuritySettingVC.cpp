@@ -24,7 +24,6 @@
 #include "WaitingOverlay.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -254,8 +253,7 @@ void SecuritySettingVC::switchValueChanged(ToggleSwitch *sender)
     command.showsActivity = true;
     command.successKey.clear();
     command.failureKey = QStringLiteral("set_models");
-    qCDebug(lcOperations).noquote() << kOptionOperation
-                                    << QJsonDocument(CommandSender::body(command)).toJson(QJsonDocument::Compact);
+    command.logsParameters = true;
     const QPointer<SecuritySettingVC> self(this);
     const std::shared_ptr<Device> record = m_deviceDetail;
     const int shown = m_shown;

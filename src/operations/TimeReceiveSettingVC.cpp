@@ -127,6 +127,7 @@ void TimeReceiveSettingVC::doReceiveFor201A(int interval)
 {
     CommandSender::Command command;
     command.operation = QStringLiteral("KVD008SetInterval");
+    command.logsResult = CommandSender::ResultLog::AnswerText;
     command.serialNumber = serialNumber();
     command.parameters.insert(QStringLiteral("Interval"), interval);
     command.writeBack = [record = deviceDetail(), interval] {

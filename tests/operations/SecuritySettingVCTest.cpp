@@ -1,14 +1,18 @@
 #include "OperationsFixture.h"
 
+#include "DBManager.h"
 #include "DemoDevices.h"
 #include "DeviceListVCDelegate.h"
+#include "HomePageButton.h"
 #include "LocalDates.h"
+#include "MainMenuVC.h"
 #include "NetworkActivity.h"
 #include "OperationsScreens.h"
 #include "ScreenTable.h"
 #include "ServiceDates.h"
 #include "SecuritySettingVC.h"
 #include "ServiceRequest.h"
+#include "TabBarController.h"
 #include "TestRegistry.h"
 #include "ToggleSwitch.h"
 #include "VehicleOptions.h"
@@ -203,6 +207,46 @@ private Q_SLOTS:
         QCOMPARE(f.screen->tableView()->row(SecuritySettingVC::AlarmTypes, 0)->text(),
                  text("security_vibration_alarm"));
         QVERIFY(f.screen->tableView()->row(SecuritySettingVC::AlarmTypes, 3)->hasImage());
+        QVERIFY(alertMessages().isEmpty());
+    }
+
+    // The home screen's security entry opens the screen for the stored current device.
+    void homeEntryOpensTheCurrentDevice_data()
+    {
+        QTest::addColumn<QString>("serial");
+        QTest::addColumn<int>("type");
+        QTest::newRow("type 21") << kPickup << 21;
+        QTest::newRow("type 2") << kFamilyCar << 2;
+    }
+
+    void homeEntryOpensTheCurrentDevice()
+    {
+        QFETCH(QString, serial);
+        QFETCH(int, type);
+        SecurityFixture f;
+        Singleton::shared().setLastSerialnumber(serial);
+        QVERIFY(DBManager::saveOrUpdataMobileDeviceDB(listRow(serial, type)));
+        auto *tabs = new TabBarController;
+        auto *home = new MainMenuVC;
+        tabs->setViewControllers({home});
+        f.nav->pushViewController(tabs, false);
+        QTRY_VERIFY(home->entry(QStringLiteral("security")));
+        home->entry(QStringLiteral("security"))->backgroundBtn()->click();
+        QTRY_VERIFY(qobject_cast<SecuritySettingVC *>(f.nav->topViewController()));
+        f.screen = qobject_cast<SecuritySettingVC *>(f.nav->topViewController());
+        QCOMPARE(ValueKinds::display(f.screen->deviceInfo()->Serialnumber), serial);
+        if (type != 21) {
+            QTRY_COMPARE(alertMessages(), QStringList{text("select_obd_device")});
+            QVERIFY(f.requests(kDetail).isEmpty() && f.requests(kAlarms).isEmpty());
+            return;
+        }
+        QCOMPARE(f.screen->title(), serial);
+        QTRY_VERIFY(f.screen->deviceDetail());
+        QTRY_COMPARE(f.screen->alarmInfoList().size(), 5);
+        QCOMPARE(f.lastBody(kDetail), (QJsonObject{{QStringLiteral("SerialNumber"), serial}}));
+        QCOMPARE(f.lastBody(kAlarms).value("Serialnumber").toString(), serial);
+        QCOMPARE(f.switchStates().at(1), f.storedConfig(serial).value("AlV2").toBool());
+        QVERIFY(f.screen->switchView(0)->isEnabled());
         QVERIFY(alertMessages().isEmpty());
     }
 

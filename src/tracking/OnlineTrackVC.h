@@ -123,6 +123,8 @@ public:
     PlaceSearchClient *search() const { return m_search; }
     const QStringList &stepList() const { return m_stepList; }
     const QTimer &navigationRepeat() const { return m_navigationRepeat; }
+    // The pause between two route requests (kNavigationRepeatMs); tests shorten it.
+    void setNavigationRepeatInterval(int ms) { m_navigationRepeat.setInterval(ms); }
     const QList<std::shared_ptr<Annotation>> &stepMarkers() const { return m_stepMarkers; }
 
     // Tests drive the replay's start and steps themselves: the timers keep their state but never fire.

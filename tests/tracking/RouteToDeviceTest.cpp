@@ -167,13 +167,17 @@ private Q_SLOTS:
         fixture.ready();
         OnlineTrackVC &track = *fixture.track;
         QSignalSpy answered(track.search(), &PlaceSearchClient::routeAnswered);
+        // The repeat's timer, shortened, asks again on its own, whatever the first answer did.
+        track.setNavigationRepeatInterval(1500);
         track.doDirect();
         QVERIFY(answered.wait());
         const int first = fixture.stepMarkersOnMap();
         QVERIFY(first > 0);
-        track.mapSearchNavigation();   // what the 120 s repeat runs
+        QCOMPARE(fixture.routeRequests().size(), 1);
+        QVERIFY(track.navigationRepeat().isActive());
         QVERIFY(answered.wait());
         QCOMPARE(fixture.routeRequests().size(), 2);
+        QVERIFY(track.navigationRepeat().isActive());   // and schedules the next one
         QCOMPARE(fixture.stepMarkersOnMap(), first);
         QCOMPARE(lineCount(*track.mapView()), 1);
     }

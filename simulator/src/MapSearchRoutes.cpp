@@ -44,10 +44,16 @@ QJsonObject placeJson(const DemoPlace &place, int index)
     };
 }
 
+// The query as a search service reads it: a bare "+" is a space (form encoding), "%2B" a plus.
+QUrlQuery formQuery(const QString &raw)
+{
+    return QUrlQuery(QString(raw).replace(QLatin1Char('+'), QStringLiteral("%20")));
+}
+
 // A key may be left out (self-hosted services need none); a wrong one is refused as the real ones do.
 bool keyAccepted(const QUrlQuery &query)
 {
-    return !query.hasQueryItem(QStringLiteral("key")) || query.queryItemValue(QStringLiteral("key")) == kDemoKey;
+    return !query.hasQueryItem(QStringLiteral("key")) || query.queryItemValue(QStringLiteral("key"), QUrl::FullyDecoded) == kDemoKey;
 }
 
 SimAnswer search(const QUrlQuery &query)
@@ -228,7 +234,7 @@ const QList<DemoPlace> &places()
 void install(ServiceSimulator &simulator)
 {
     simulator.addRoute(kSearchPrefix, [](const RecordedRequest &request) {
-        const QUrlQuery query(request.query);
+        const QUrlQuery query = formQuery(request.query);
         if (!keyAccepted(query))
             return SimAnswer::json(401, QJsonObject{{QStringLiteral("error"), QStringLiteral("invalid key")}});
         if (request.path.endsWith(QLatin1String("/search")))
@@ -238,7 +244,7 @@ void install(ServiceSimulator &simulator)
         return SimAnswer::text(404, "text/plain; charset=utf-8", "not found");
     });
     simulator.addRoute(kRoutePrefix, [](const RecordedRequest &request) {
-        const QUrlQuery query(request.query);
+        const QUrlQuery query = formQuery(request.query);
         if (!keyAccepted(query))
             return SimAnswer::json(401, QJsonObject{{QStringLiteral("message"), QStringLiteral("invalid key")}});
         return route(query);

@@ -23,6 +23,7 @@
 #include "OnlineTrackVC.h"
 #include "PlaceSearchClient.h"
 #include "RootWindow.h"
+#include "RowSwipeDelete.h"
 #include "ScreenFactory.h"
 #include "SegmentedControl.h"
 #include "ScreenTable.h"
@@ -388,6 +389,18 @@ QList<DemoRun::Stage> DemoRun::placesStages()
              }
          },
          [cameras] { const CloudDogTV *screen = cameras(); return screen && screen->paging()->rowsHeld() > 0; }, 20000},
+        // A swipe to the left on the second point has brought out its delete button.
+        {QStringLiteral("speed-camera-swipe.png"),
+         [cameras] {
+             if (CloudDogTV *screen = cameras())
+                 screen->swipeDelete()->showFor(1);
+         },
+         [cameras] { const CloudDogTV *screen = cameras(); return screen && screen->swipeDelete()->shownRow() == 1; }, 5000,
+         {},
+         [cameras] {
+             if (CloudDogTV *screen = cameras())
+                 screen->swipeDelete()->hideButton();
+         }},
         {QStringLiteral("speed-camera-map.png"),
          [cameras] {
              if (CloudDogTV *screen = cameras())

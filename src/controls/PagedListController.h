@@ -23,7 +23,9 @@ class SwipeRecognizer;
 // fetches the pages and keeps the rows; the controller asks it for a page and is told how that went.
 //
 // The list's model ends with the load-more row, so the rows held are rowCount() - 1. The next page is
-// (rows held / page size) + 1: a part page is asked for again, never skipped.
+// (rows held / page size) + 1: a part page is asked for again, never skipped. A row deleted on the service
+// moves its later rows up a page the same way, so the page asked for may start with rows held already: the
+// screen appends only the new ones (and tells how many went in).
 class PagedListController : public QObject, public CustomPullToRefreshDelegate
 {
     Q_OBJECT
@@ -92,7 +94,7 @@ public:
     void tapLoadMore();
     void goBack();
 
-    // The screen appended `appended` rows of a page that says the list has `total` rows.
+    // The screen appended `appended` new rows of a page that says the list has `total` rows. None ends the list.
     void pageArrived(qsizetype appended, qsizetype total);
     // No page came (transport, status, deadline or an unreadable answer); the rows held stay.
     void pageFailed();

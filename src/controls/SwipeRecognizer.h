@@ -26,6 +26,9 @@ public:
 
     static std::optional<Direction> classify(const QPoint &moved);
 
+    // Where the last drag began, in global coordinates: in swiped, the start of that swipe.
+    QPoint startGlobalPos() const { return m_start; }
+
     // True once after a release that ended a swipe: an item view's click on that release is no tap.
     bool takeSwipeEndedPress() { return std::exchange(m_swipeEndedPress, false); }
 

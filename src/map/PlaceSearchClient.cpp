@@ -31,6 +31,14 @@ QString kindName(PlaceSearchRequest::Kind kind)
     return {};
 }
 
+// User text as a query value. QUrlQuery leaves "+" (and other sub-delimiters) as typed, and a search service
+// reads a bare "+" as a space: every byte outside the unreserved set goes out percent-encoded. QUrlQuery keeps
+// an escape it is given, so the value arrives as typed ("%" included).
+QString userValue(const QString &text)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(text));
+}
+
 QString number(double value)
 {
     return QString::number(value, 'f', 7);
@@ -103,7 +111,7 @@ void PlaceSearchClient::addKey(QUrlQuery &query) const
 {
     const QString key = AppConfig::runtime().mapKey;
     if (!key.isEmpty())
-        query.addQueryItem(QStringLiteral("key"), key);
+        query.addQueryItem(QStringLiteral("key"), userValue(key));
 }
 
 QUrl PlaceSearchClient::urlFor(const PlaceSearchRequest &request) const
@@ -120,7 +128,7 @@ QUrl PlaceSearchClient::urlFor(const PlaceSearchRequest &request) const
         const double dLng = request.radius / (kMetresPerDegree * cosLat);
         const double lat = request.location.latitude();
         const double lng = request.location.longitude();
-        query.addQueryItem(QStringLiteral("q"), request.keywords);
+        query.addQueryItem(QStringLiteral("q"), userValue(request.keywords));
         query.addQueryItem(QStringLiteral("viewbox"), number(lng - dLng) + QLatin1Char(',') + number(lat + dLat)
                                                           + QLatin1Char(',') + number(lng + dLng) + QLatin1Char(',')
                                                           + number(lat - dLat));
@@ -130,8 +138,9 @@ QUrl PlaceSearchClient::urlFor(const PlaceSearchRequest &request) const
     case Kind::Keyword:
         url = below(config.placeSearchUrl, QStringLiteral("search"));
         // A free-form query names the city after a comma, as a person would write it.
-        query.addQueryItem(QStringLiteral("q"), request.city.isEmpty() ? request.keywords
-                                                                       : request.keywords + QStringLiteral(", ") + request.city);
+        query.addQueryItem(QStringLiteral("q"), userValue(request.city.isEmpty()
+                                                              ? request.keywords
+                                                              : request.keywords + QStringLiteral(", ") + request.city));
         break;
     case Kind::ReGeocode:
         url = below(config.placeSearchUrl, QStringLiteral("reverse"));

@@ -12,6 +12,7 @@
 #include "NavigationController.h"
 #include "PlacesLogging.h"
 #include "RootWindow.h"
+#include "RowSwipeDelete.h"
 #include "ScreenTable.h"
 #include "SegmentedControl.h"
 #include "ServiceRequest.h"
@@ -25,7 +26,6 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 
@@ -84,6 +84,11 @@ QJsonObject CloudDogTV::deviceOpt(const QString &loginName, int pageIndex)
     };
 }
 
+DogLocationViewController *CloudDogTV::dogLocation() const
+{
+    return m_dogLocation;
+}
+
 QList<EDogView *> CloudDogTV::threeEDogView() const
 {
     QList<EDogView *> cards;
@@ -104,6 +109,10 @@ void CloudDogTV::viewDidLoad()
     connect(m_segment, &SegmentedControl::valueChanged, this, &CloudDogTV::segmentChangeValue);
     buildAddView();
     buildPointList();
+    // One point map for the screen's life, shown again for every point.
+    m_dogLocation = new DogLocationViewController(this);
+    m_dogLocation->hide();
+    m_dogLocation->setKeeper(this);
 }
 
 void CloudDogTV::buildAddView()
@@ -171,17 +180,9 @@ void CloudDogTV::buildPointList()
     m_savatableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_savatableView->setItemDelegate(new MyDogViewControllerCell(m_savatableView));
     m_savatableView->setModel(m_model);
-    m_savatableView->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_savatableView, &QListView::customContextMenuRequested, this, [this](const QPoint &at) {
-        const QModelIndex index = m_savatableView->indexAt(at);
-        if (!index.isValid() || m_model->isLoadMoreRow(index.row()))
-            return;
-        auto *menu = new QMenu(m_savatableView);
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        const int row = index.row();
-        menu->addAction(Texts::text(QStringLiteral("delete")), this, [this, row] { deletePoint(row); });
-        menu->popup(m_savatableView->viewport()->mapToGlobal(at));
-    });
+    m_swipeDelete = new RowSwipeDelete(m_savatableView, Texts::text(QStringLiteral("delete")),
+                                       [this](int row) { return !m_model->isLoadMoreRow(row); });
+    connect(m_swipeDelete, &RowSwipeDelete::deleteRequested, this, &CloudDogTV::deletePoint);
     m_savatableView->hide();
     m_paging = new PagedListController(this, m_savatableView, pagingRules(),
                                        {[this](const PagedListController::PageQuery &query) { requestPage(query); },
@@ -259,19 +260,41 @@ void CloudDogTV::rebuildCards()
 
 void CloudDogTV::requestPage(const PagedListController::PageQuery &query)
 {
+    m_pageWanted = query.pageSize;
+    sendWaitingRequests();
+}
+
+// A delete and a page never cross on the way: a page cut from the list before a delete would skip the row
+// the delete moved up to it. Deletes wait for the page on its way; a page waits for the deletes on theirs.
+void CloudDogTV::sendWaitingRequests()
+{
+    if (!m_pageInFlight) {
+        while (!m_deletesWaiting.isEmpty())
+            sendDelete(m_deletesWaiting.takeFirst());
+    }
+    if (m_pageWanted && m_deletesInFlight == 0)
+        sendPage(*std::exchange(m_pageWanted, std::nullopt));
+}
+
+void CloudDogTV::sendPage(int pageSize)
+{
     EDogDataSearchOpt opt = EDogDataSearchOpt::init();
-    opt.pageIndex = query.pageIndex;
-    opt.pageSize = query.pageSize;
+    // From the rows held now: each delete since the page was asked for moved the service's pages up by one.
+    opt.pageIndex = PagedListController::pageIndexFor(m_model->points().size(), pageSize);
+    opt.pageSize = pageSize;
+    m_pageInFlight = true;
     ServiceRequest::operation(QStringLiteral("SearchEDOGData"), QJsonObject{{QStringLiteral("Opt"), pointOpt(opt)}})
         .showsActivity()
         .read(this, &Tool::readEDogDataFromJson, [this](const auto &result) {
+            m_pageInFlight = false;
             if (!result.ok()) {
                 qCWarning(lcPlaces) << "point page failed, status" << result.call.status;
                 m_paging->pageFailed();
-                return;
+            } else {
+                // A page asked for again after a delete starts with rows held already: only new ones go in.
+                m_paging->pageArrived(m_model->appendPoints(result.value->rows), result.value->total);
             }
-            m_model->appendPoints(result.value->rows);
-            m_paging->pageArrived(result.value->rows.size(), result.value->total);
+            sendWaitingRequests();
         });
 }
 
@@ -393,28 +416,35 @@ void CloudDogTV::didSelectPoint(int row)
 void CloudDogTV::showPointOnMap(const EDogData &point)
 {
     NavigationController *navigation = navigationController();
-    if (!navigation)
+    if (!navigation || !m_dogLocation)
         return;
-    auto *map = new DogLocationViewController;
-    map->setDogData(point);
-    navigation->pushViewController(map, true);
+    m_dogLocation->setDogData(point);
+    navigation->pushViewController(m_dogLocation, true);
 }
 
 void CloudDogTV::deletePoint(int row)
 {
     if (row < 0 || row >= m_model->points().size())
         return;
-    const QJsonValue dogID = m_model->points().at(row).dogID;
+    m_deletesWaiting.append(m_model->points().at(row).dogID);
+    sendWaitingRequests();
+}
+
+void CloudDogTV::sendDelete(const QJsonValue &dogID)
+{
+    ++m_deletesInFlight;
     ServiceRequest::operation(QStringLiteral("DeleteEDOGData"), QJsonObject{{QStringLiteral("id"), dogID}})
         .showsActivity()
         .command(this, [this, dogID](bool succeeded, const ServiceCall &call) {
+            --m_deletesInFlight;
             if (!succeeded) {
                 qCWarning(lcPlaces) << "delete failure: status" << call.status;
                 Helper::showNotify(false, Texts::text(QStringLiteral("failure")), this);
-                return;
+            } else {
+                qCDebug(lcPlaces) << "delete success:" << call.responseText.left(200);
+                // The list may have been refreshed meanwhile: the point goes wherever it is now.
+                m_model->removePoint(dogID);
             }
-            qCDebug(lcPlaces) << "delete success:" << call.responseText.left(200);
-            // The list may have been refreshed meanwhile: the point goes wherever it is now.
-            m_model->removePoint(dogID);
+            sendWaitingRequests();
         });
 }

@@ -11,7 +11,9 @@
 
 #include <optional>
 
+class DogLocationViewController;
 class EDogListModel;
+class RowSwipeDelete;
 
 class QLabel;
 class QLineEdit;
@@ -22,7 +24,7 @@ class SegmentedControl;
 
 // The speed-camera screen. Picker mode: choose one of the account's detectors (device type 13) in a
 // drop-down, see the three newest reported points as cards, report a new one. List mode: every reported
-// point, a page at a time, each row opening the point's map; a row's context menu deletes the point.
+// point, a page at a time, each row opening the point's map; a swipe to the left on a row offers its delete.
 //
 // Devices and points load apart (a flag each); the point list sits on PagedListController, so a failed
 // page keeps the rows and the load-more row offers to try again; only the newest request of each kind
@@ -53,6 +55,9 @@ public:
     QList<EDogView *> threeEDogView() const;
     EDogListModel *model() const { return m_model; }
     PagedListController *paging() const { return m_paging; }
+    RowSwipeDelete *swipeDelete() const { return m_swipeDelete; }
+    // The one point map, shown again for every point.
+    DogLocationViewController *dogLocation() const;
 
     // State.
     const QList<MobileDeviceAndLocation> &deviceDataList() const { return m_deviceDataList; }
@@ -89,6 +94,9 @@ private:
     void buildPointList();
     void applyMode();
     void requestPage(const PagedListController::PageQuery &query);
+    void sendWaitingRequests();
+    void sendPage(int pageSize);
+    void sendDelete(const QJsonValue &dogID);
     void loadThree();
     void loadDevicePage(int pageIndex, bool replace);
     void fillDeviceTable();
@@ -108,7 +116,15 @@ private:
     QListView *m_savatableView = nullptr;
     EDogListModel *m_model = nullptr;
     PagedListController *m_paging = nullptr;
+    RowSwipeDelete *m_swipeDelete = nullptr;
+    QPointer<DogLocationViewController> m_dogLocation;
     QList<QPointer<EDogView>> m_cards;
+
+    // Point pages and deletes, kept apart on the way (see sendWaitingRequests).
+    std::optional<int> m_pageWanted;   // page size of a page asked for and not sent yet
+    bool m_pageInFlight = false;
+    QList<QJsonValue> m_deletesWaiting;
+    int m_deletesInFlight = 0;
 
     QList<MobileDeviceAndLocation> m_deviceDataList;
     int m_deviceTotal = 0;

@@ -67,6 +67,7 @@ void CloudDogVC::viewDidLoad()
         label->setStyleSheet(QStringLiteral("color: black; background: transparent;"));
     }
     m_scrollView->setWidget(content);
+    reusedSpeedLimit();
 }
 
 void CloudDogVC::imageViewTouch(int index)
@@ -80,22 +81,28 @@ void CloudDogVC::imageViewTouch(int index)
     enterController();
 }
 
+SpeedLimitViewController *CloudDogVC::reusedSpeedLimit()
+{
+    // One for the screen's life: its grid is built once and it keeps the last fix between reports.
+    if (!m_speedLim) {
+        m_speedLim = new SpeedLimitViewController(this);
+        m_speedLim->hide();
+        m_speedLim->setKeeper(this);
+        handOverPosition(m_speedLim);
+    }
+    return m_speedLim;
+}
+
 void CloudDogVC::enterController()
 {
-    // A fresh speed-limit screen per report (the navigation controller owns what it shows), carrying the
-    // last fix as the reused one would.
-    auto *screen = new SpeedLimitViewController;
+    SpeedLimitViewController *screen = reusedSpeedLimit();
     screen->setMyid(m_idInt);
     screen->setMyName(m_labelStr);
-    handOverPosition(screen);
-    m_speedLim = screen;
     upstarLBS();
     if (m_deviceInfo)
         screen->setDeviceInfo(*m_deviceInfo);
     if (NavigationController *navigation = navigationController())
         navigation->pushViewController(screen, false);
-    else
-        delete screen;
 }
 
 void CloudDogVC::upstarLBS()

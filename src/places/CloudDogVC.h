@@ -41,6 +41,7 @@ protected:
     void viewDidLoad() override;
 
 private:
+    SpeedLimitViewController *reusedSpeedLimit();
     void didUpdateToLocation(const QGeoPositionInfo &location);
     // The fix as the speed-limit screen keeps it (the two texts crosswise).
     void handOverPosition(SpeedLimitViewController *screen) const;

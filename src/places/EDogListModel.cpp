@@ -2,6 +2,8 @@
 
 #include <QSize>
 
+#include <algorithm>
+
 EDogListModel::EDogListModel(QObject *parent)
     : QAbstractListModel(parent)
 {
@@ -32,14 +34,26 @@ Qt::ItemFlags EDogListModel::flags(const QModelIndex &index) const
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }
 
-void EDogListModel::appendPoints(const QList<EDogData> &points)
+qsizetype EDogListModel::appendPoints(const QList<EDogData> &points)
 {
-    if (points.isEmpty())
-        return;
+    QList<EDogData> fresh;
+    const auto held = [this, &fresh](const QJsonValue &dogID) {
+        if (dogID.isNull() || dogID.isUndefined())
+            return false;
+        const auto same = [&dogID](const EDogData &point) { return point.dogID == dogID; };
+        return std::any_of(m_points.cbegin(), m_points.cend(), same) || std::any_of(fresh.cbegin(), fresh.cend(), same);
+    };
+    for (const EDogData &point : points) {
+        if (!held(point.dogID))
+            fresh.append(point);
+    }
+    if (fresh.isEmpty())
+        return 0;
     const int first = int(m_points.size());
-    beginInsertRows({}, first, first + int(points.size()) - 1);
-    m_points.append(points);
+    beginInsertRows({}, first, first + int(fresh.size()) - 1);
+    m_points.append(fresh);
     endInsertRows();
+    return fresh.size();
 }
 
 bool EDogListModel::removePoint(const QJsonValue &dogID)

@@ -1,17 +1,16 @@
 #include "NavigationVC.h"
 
 #include "Annotation.h"
+#include "MapDirections.h"
 #include "MapPolyline.h"
 #include "MapProjection.h"
 #include "MapView.h"
 #include "MovingAnnotation.h"
-#include "PlaceSearchClient.h"
-#include "PlacesLogging.h"
 #include "PulsingAnnotationView.h"
 #include "RouteDrawing.h"
+#include "StepStrip.h"
 #include "Texts.h"
 
-#include <QLabel>
 #include <QScrollArea>
 
 #include <utility>
@@ -60,10 +59,11 @@ void NavigationVC::resizeEvent(QResizeEvent *event)
 void NavigationVC::viewDidAppear(bool animated)
 {
     Screen::viewDidAppear(animated);
-    // Drawn once: a return to the screen must not lay the markers, lines and labels again.
-    if (m_drawn)
-        return;
-    m_drawn = true;
+    // Drawn anew on every appearance, from the route as it is now; what the last one drew goes first, so
+    // nothing is laid twice.
+    m_mapView->removeAllAnnotations();
+    m_mapView->removeAllOverlays();
+    m_stepList.clear();
     drawRoute();
 }
 
@@ -105,46 +105,17 @@ void NavigationVC::setDisplayScrollView()
         m_scrollView->hide();
         return;
     }
-    // Built anew from the whole list, so no label is laid twice.
-    auto *content = new QWidget;
-    content->setObjectName(QStringLiteral("stepStripContent"));
-    content->setAutoFillBackground(true);
-    QPalette grey = content->palette();
-    grey.setColor(QPalette::Window, QColor(46, 46, 46, 178));
-    content->setPalette(grey);
-    content->resize(int(m_stepList.size()) * kStepWidth, kStripHeight);
-    QFont font = content->font();
-    font.setPixelSize(20);
-    for (qsizetype i = 0; i < m_stepList.size(); ++i) {
-        auto *label = new QLabel(content);
-        label->setObjectName(QStringLiteral("stepLabel"));
-        label->setTextFormat(Qt::PlainText);
-        label->setGeometry(int(i) * kStepWidth, 0, kStepWidth, kStripHeight);
-        label->setAlignment(Qt::AlignCenter);
-        label->setWordWrap(true);
-        label->setFont(font);
-        label->setStyleSheet(QStringLiteral("color: white; background: transparent; padding: 0 6px;"));
-        label->setText(QString::number(i + 1) + QLatin1Char('.') + m_stepList.at(i));
-    }
-    m_scrollView->setWidget(content);
+    // Built anew from the whole list, so no step is laid twice.
+    m_scrollView->setWidget(new StepStrip(m_stepList, kStepWidth, kStripHeight));
     m_scrollView->show();
     m_scrollView->raise();
 }
 
 void NavigationVC::findDirectionsFrom(const MapItem &from, const MapItem &to)
 {
-    if (!m_directions) {
-        m_directions = new PlaceSearchClient(this);
-        connect(m_directions, &PlaceSearchClient::routeAnswered, this, [this](const PlaceSearchRequest &, const Route &route) {
-            if (route.paths.isEmpty())
-                return;
-            if (const std::shared_ptr<MapPolyline> line = RouteDrawing::line(route.paths.first()))
-                m_mapView->addOverlay(line);
-        });
-        connect(m_directions, &PlaceSearchClient::requestFailed, this,
-                [](const PlaceSearchRequest &) { qCWarning(lcPlaces) << "directions failed"; });
-    }
-    m_directions->searchRoute(PlaceSearchRequest::RouteKind::Driving, from.coordinate, to.coordinate);
+    if (!m_directions)
+        m_directions = new MapDirections(m_mapView);
+    m_directions->find(from, to);
 }
 
 AnnotationView *NavigationVC::viewForAnnotation(MapView *mapView, MapAnnotation *annotation)

@@ -9,8 +9,8 @@
 
 #include <optional>
 
+class MapDirections;
 class MapView;
-class PlaceSearchClient;
 class QScrollArea;
 
 // A route found by the planning form: a pulsing marker at each end, each path's line, for driving a
@@ -64,6 +64,5 @@ private:
     std::optional<MapItem> m_toItem;
     Route m_route;
     qint64 m_naviType = Driving;
-    PlaceSearchClient *m_directions = nullptr;
-    bool m_drawn = false;
+    MapDirections *m_directions = nullptr;
 };

@@ -208,7 +208,10 @@ void NavigationController::transition(Screen *from, Screen *to, Direction direct
             disconnect(screen, &QObject::destroyed, this, nullptr);
             removeChildScreen(screen);
             screen->hide();
-            screen->deleteLater();
+            if (QWidget *keeper = screen->keeper())
+                screen->setParent(keeper);
+            else
+                screen->deleteLater();
         }
         if (toGuard)
             Q_EMIT didShowViewController(toGuard);

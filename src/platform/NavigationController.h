@@ -10,7 +10,7 @@ class NavigationBar;
 class QAbstractAnimation;
 
 // A bar over a stack of screens. It owns the screens pushed onto it: a popped screen is deleted once it has
-// disappeared. A screen pushed as the second or a later one without a left button of its own gets the
+// disappeared, unless it has a keeper (Screen::setKeeper). A screen pushed as the second or a later one without a left button of its own gets the
 // back button (createBackButton), whose tap pops it, animated.
 class NavigationController : public Screen
 {

@@ -61,6 +61,11 @@ public:
     Screen *presentingViewController() const;
     Screen *presentedViewController() const;
 
+    // A screen its opener makes once and shows again: popped off a navigation controller it goes back,
+    // hidden, under keeper instead of being deleted, and dies with keeper.
+    void setKeeper(QWidget *keeper) { m_keeper = keeper; }
+    QWidget *keeper() const { return m_keeper; }
+
     bool isViewLoaded() const { return m_viewLoaded; }
     // Runs viewDidLoad the first time; containers call it before the first appearance.
     void loadViewIfNeeded();
@@ -97,6 +102,7 @@ protected:
 
 private:
     QPointer<Screen> m_parentScreen;
+    QPointer<QWidget> m_keeper;
     NavigationItem *m_navigationItem = nullptr;
     TabBarItem m_tabBarItem;
     ModalTransitionStyle m_transitionStyle = ModalTransitionStyle::CoverVertical;

@@ -3,6 +3,7 @@
 #include "AnnotationView.h"
 #include "DeviceListRecords.h"
 #include "DeviceRecords.h"
+#include "MapItem.h"
 #include "MapPath.h"
 #include "MapViewDelegate.h"
 #include "PlaceRecords.h"
@@ -24,6 +25,7 @@ class Annotation;
 class DatePickerView;
 class PlaceSearchClient;
 class DeviceCalloutAnnotation;
+class MapDirections;
 class MapView;
 class MovingAnnotation;
 class NavigationItem;
@@ -123,6 +125,8 @@ public:
     PlaceSearchClient *search() const { return m_search; }
     const QStringList &stepList() const { return m_stepList; }
     const QTimer &navigationRepeat() const { return m_navigationRepeat; }
+    // The pause between two route requests (kNavigationRepeatMs); tests shorten it.
+    void setNavigationRepeatInterval(int ms) { m_navigationRepeat.setInterval(ms); }
     const QList<std::shared_ptr<Annotation>> &stepMarkers() const { return m_stepMarkers; }
 
     // Tests drive the replay's start and steps themselves: the timers keep their state but never fire.
@@ -175,6 +179,9 @@ public Q_SLOTS:
     void hiddenNavigationLabel();
     void setMapRegionWithCoordinate(const QGeoCoordinate &coordinate);
     void applyNavigationRoute(const PlaceSearchRequest &request, const Route &route);
+    // Asks the map's router for a driving route between the two and draws its first path's line. Nothing
+    // in the app calls it.
+    void findDirectionsFrom(const MapItem &from, const MapItem &to);
 
     // Geofence.
     void loadGeofence();
@@ -257,6 +264,7 @@ private:
     QTimer m_navigationRepeat;
     QTimer m_navigationLabelHide;
     PlaceSearchClient *m_search = nullptr;
+    MapDirections *m_directions = nullptr;
     QStringList m_stepList;
     QList<std::shared_ptr<Annotation>> m_stepMarkers;
 

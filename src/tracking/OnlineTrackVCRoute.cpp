@@ -3,6 +3,7 @@
 #include "AlertBox.h"
 #include "Annotation.h"
 #include "LocationService.h"
+#include "MapDirections.h"
 #include "MapView.h"
 #include "PlaceSearchClient.h"
 #include "RouteDrawing.h"
@@ -111,4 +112,11 @@ void OnlineTrackVC::hiddenNavigationLabel()
 {
     m_navigationLabelHide.stop();
     m_navigationLabel->hide();
+}
+
+void OnlineTrackVC::findDirectionsFrom(const MapItem &from, const MapItem &to)
+{
+    if (!m_directions)
+        m_directions = new MapDirections(m_mapView);
+    m_directions->find(from, to);
 }

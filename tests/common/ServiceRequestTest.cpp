@@ -258,6 +258,9 @@ private Q_SLOTS:
         QTest::newRow("token") << "SaveAppleToken" << "/Server/Mobileservice.asmx/SaveAppleToken";
         QTest::newRow("fence") << "SheFang" << "/Server/Mobileservice.asmx/SheFang";
         QTest::newRow("command") << "KVD008SetCenter" << "/Server/Mobileservice.asmx/KVD008SetCenter";
+        QTest::newRow("speed camera delete") << "DeleteEDOGData" << "/Server/Mobileservice.asmx/DeleteEDOGData";
+        QTest::newRow("speed camera report") << "SaveEDOGData1" << "Server/Mobileservice.asmx/SaveEDOGData1";
+        QTest::newRow("device list") << "GetDeviceList" << "Server/Mobileservice.asmx/GetDeviceList";
     }
 
     void operationAddresses()

@@ -9,6 +9,7 @@
 #include "LoadingCell.h"
 #include "MapAnnotation.h"
 #include "MapView.h"
+#include "RowSwipeDelete.h"
 #include "SegmentedControl.h"
 #include "TestRegistry.h"
 #include "Texts.h"
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -26,15 +28,20 @@ using namespace PlacesTest;
 
 namespace {
 
-// count points "p1".."pN" of type name "Camera N", as the service pages them.
+// count points "p1".."pN" of type name "Camera N", as the service pages them; a delete removes the point, so
+// later pages move up by one.
 void servePoints(ServiceSimulator &sim, int count)
 {
-    sim.addOperation(QStringLiteral("SearchEDOGData"), [count](const ServiceSimulator::Call &call) {
+    auto held = std::make_shared<QList<int>>();
+    for (int i = 0; i < count; ++i)
+        held->append(i);
+    sim.addOperation(QStringLiteral("SearchEDOGData"), [held](const ServiceSimulator::Call &call) {
         const QJsonObject opt = call.body().value(QStringLiteral("Opt")).toObject();
         const int index = opt.value(QStringLiteral("PageIndex")).toInt();
         const int size = opt.value(QStringLiteral("PageSize")).toInt();
         QJsonArray rows;
-        for (int i = (index - 1) * size; i < std::min(count, index * size); ++i) {
+        for (qsizetype at = qsizetype(index - 1) * size; at < std::min(held->size(), qsizetype(index) * size); ++at) {
+            const int i = held->at(at);
             rows.append(QJsonObject{{QStringLiteral("_id"), QStringLiteral("p%1").arg(i + 1)},
                                     {QStringLiteral("Name"), QStringLiteral("8600%1").arg(i + 1)},
                                     {QStringLiteral("TypeName"), QStringLiteral("Camera %1").arg(i + 1)},
@@ -43,9 +50,13 @@ void servePoints(ServiceSimulator &sim, int count)
                                     {QStringLiteral("Type"), 1},
                                     {QStringLiteral("Speed"), 60}});
         }
-        return QJsonValue(QJsonObject{{QStringLiteral("total"), count}, {QStringLiteral("rows"), rows}});
+        return QJsonValue(QJsonObject{{QStringLiteral("total"), held->size()}, {QStringLiteral("rows"), rows}});
     });
-    sim.addOperation(QStringLiteral("DeleteEDOGData"), [](const ServiceSimulator::Call &) { return QJsonValue(true); });
+    sim.addOperation(QStringLiteral("DeleteEDOGData"), [held](const ServiceSimulator::Call &call) {
+        const QString id = call.body().value(QStringLiteral("id")).toString();
+        const qsizetype removed = held->removeIf([&id](int i) { return QStringLiteral("p%1").arg(i + 1) == id; });
+        return QJsonValue(removed == 1);
+    });
 }
 
 QStringList pointIds(const CloudDogTV &screen)
@@ -236,16 +247,73 @@ private Q_SLOTS:
         QTRY_VERIFY(DeviceScreensSession::idle());
         host.session.sim().scriptFault(QStringLiteral("DeleteEDOGData"), SimFault::delay(200), 1);
         screen.deletePoint(2);   // "p3"
-        // Meanwhile the list starts over, one page further along than before.
+        // Meanwhile the list starts over; its first page waits for the delete.
         screen.refresh();
         QTRY_COMPARE(screen.model()->points().size(), 10);
         screen.paging()->tapLoadMore();
-        QTRY_COMPARE(screen.model()->points().size(), 14);
+        QTRY_COMPARE(screen.model()->points().size(), 13);
         QTRY_VERIFY(DeviceScreensSession::idle());
         QCOMPARE(pointIds(screen).size(), 13);
         QVERIFY(!pointIds(screen).contains(QStringLiteral("p3")));
         const QJsonObject deleted{{QStringLiteral("id"), QStringLiteral("p3")}};
         QCOMPARE(host.requests(QStringLiteral("DeleteEDOGData")).constFirst().json.toObject(), deleted);
+    }
+
+    // A delete moves the service's later pages up by one: the next page is asked from the rows held, its rows
+    // already held are dropped, and a page and a delete never cross on the way.
+    void deletesAndPagesKeepEveryPointOnce_data()
+    {
+        QTest::addColumn<int>("order");
+        QTest::newRow("delete, then load more") << 0;
+        QTest::newRow("delete while a page loads") << 1;
+        QTest::newRow("load more while a delete runs") << 2;
+    }
+
+    void deletesAndPagesKeepEveryPointOnce()
+    {
+        QFETCH(int, order);
+        CloudDogHost host(false);
+        servePoints(host.session.sim(), 14);
+        CloudDogTV &screen = host.screen();
+        QTRY_COMPARE(screen.model()->points().size(), 10);
+        QTRY_VERIFY(DeviceScreensSession::idle());
+        switch (order) {
+        case 0:
+            screen.deletePoint(4);   // "p5"
+            QTRY_COMPARE(screen.model()->points().size(), 9);
+            screen.paging()->tapLoadMore();
+            break;
+        case 1:
+            host.session.sim().scriptFault(QStringLiteral("SearchEDOGData"), SimFault::delay(300), 1);
+            screen.paging()->tapLoadMore();
+            QTRY_COMPARE(host.requests(QStringLiteral("SearchEDOGData")).size(), 2);
+            screen.deletePoint(4);
+            QTest::qWait(50);
+            QCOMPARE(host.requests(QStringLiteral("DeleteEDOGData")).size(), 0);   // waits for the page
+            break;
+        default:
+            host.session.sim().scriptFault(QStringLiteral("DeleteEDOGData"), SimFault::delay(300), 1);
+            screen.deletePoint(4);
+            QTRY_COMPARE(host.requests(QStringLiteral("DeleteEDOGData")).size(), 1);
+            screen.paging()->tapLoadMore();
+            QTest::qWait(50);
+            QCOMPARE(host.requests(QStringLiteral("SearchEDOGData")).size(), 1);   // waits for the delete
+            break;
+        }
+        for (int taps = 0; taps < 5 && !screen.paging()->isLoadOver(); ++taps) {
+            QTRY_VERIFY(DeviceScreensSession::idle() && !screen.paging()->isLoading());
+            if (!screen.paging()->isLoadOver())
+                screen.paging()->tapLoadMore();
+        }
+        QTRY_VERIFY(DeviceScreensSession::idle() && !screen.paging()->isLoading());
+        QVERIFY(screen.paging()->isLoadOver());
+        QStringList expected;
+        for (int i = 1; i <= 14; ++i) {
+            if (i != 5)
+                expected.append(QStringLiteral("p%1").arg(i));
+        }
+        QCOMPARE(pointIds(screen), expected);
+        QCOMPARE(screen.model()->rowCount(), 14);   // and the load-more row
     }
 
     void aFailedDeleteKeepsTheRow()
@@ -277,6 +345,63 @@ private Q_SLOTS:
         QVERIFY(std::abs(map->mapView()->region().center.latitude() - 22.501) < 1e-6);
         host.host->nav->pushViewController(new Screen, false);
         QVERIFY(map->mapView()->annotations().isEmpty());
+
+        // Back on the list, the next point opens on the same map screen, with its pin alone.
+        const QPointer<DogLocationViewController> kept(map);
+        host.host->nav->popToViewController(&screen, false);
+        QTest::qWait(0);   // a popped screen would be deleted by now
+        QVERIFY(kept);
+        QTRY_COMPARE(screen.model()->points().size(), 2);   // the list came back from page 1
+        screen.didSelectPoint(0);
+        QCOMPARE(host.host->nav->topViewController(), kept.data());
+        QCOMPARE(kept->mapView()->annotations().size(), 1);
+        QCOMPARE(kept->mapView()->annotations().constFirst()->title(), QStringLiteral("Camera 1"));
+    }
+
+    // A swipe to the left on a point row brings out its delete button; a tap on it deletes the point.
+    void aSwipeLeftOffersTheRowsDelete()
+    {
+        CloudDogHost host(false);
+        servePoints(host.session.sim(), 4);
+        CloudDogTV &screen = host.screen();
+        QTRY_COMPARE(screen.model()->points().size(), 4);
+        QTRY_VERIFY(DeviceScreensSession::idle());
+        QListView *list = screen.savatableView();
+        QWidget *viewport = list->viewport();
+        const auto swipe = [viewport](const QRect &row, int dx) {
+            const QPoint from(row.center().x() + (dx < 0 ? 100 : -100), row.center().y());
+            QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+            QTest::mouseMove(viewport, from + QPoint(dx / 2, 3));
+            QTest::mouseRelease(viewport, Qt::LeftButton, {}, from + QPoint(dx, 6));
+        };
+        QPushButton *button = screen.swipeDelete()->button();
+        const QRect second = list->visualRect(screen.model()->index(1));
+        const int rowsOfScreen = int(host.host->nav->viewControllers().size());
+
+        swipe(second, -120);
+        QVERIFY(button->isVisible());
+        QCOMPARE(button->geometry(), QRect(second.right() + 1 - RowSwipeDelete::kButtonWidth, second.top(),
+                                           RowSwipeDelete::kButtonWidth, second.height()));
+        QCOMPARE(button->text(), Texts::text(QStringLiteral("delete")));
+        // The swipe opened nothing; a tap elsewhere only puts the button away.
+        QCOMPARE(host.host->nav->viewControllers().size(), rowsOfScreen);
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, list->visualRect(screen.model()->index(0)).center());
+        QVERIFY(!button->isVisible());
+        QCOMPARE(host.host->nav->viewControllers().size(), rowsOfScreen);
+        QCOMPARE(host.requests(QStringLiteral("DeleteEDOGData")).size(), 0);
+
+        // The load-more row offers none.
+        swipe(list->visualRect(screen.model()->index(4)), -120);
+        QVERIFY(!button->isVisible());
+
+        swipe(second, -120);
+        QVERIFY(button->isVisible());
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTRY_COMPARE(screen.model()->points().size(), 3);
+        QCOMPARE(pointIds(screen), (QStringList{QStringLiteral("p1"), QStringLiteral("p3"), QStringLiteral("p4")}));
+        QCOMPARE(host.requests(QStringLiteral("DeleteEDOGData")).constFirst().json.toObject(),
+                 (QJsonObject{{QStringLiteral("id"), QStringLiteral("p2")}}));
+        QVERIFY(!button->isVisible());
     }
 };
 

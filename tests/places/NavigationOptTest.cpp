@@ -202,6 +202,38 @@ private Q_SLOTS:
         QVERIFY(form.locationManager()->isUpdating());
     }
 
+    void oneReverseGeocodingAtATime()
+    {
+        MapSearchSession session;
+        ScreenHost<NavigationOptVC> host;
+        NavigationOptVC &form = *host.screen;
+        QTRY_VERIFY(!form.currentCity().isEmpty());
+        QTRY_VERIFY(!form.search()->isInFlight(PlaceSearchRequest::Kind::ReGeocode));
+        QCOMPARE(session.mapRequests(QStringLiteral("mapsearch/reverse")).size(), 1);
+        FakeLocationSource *source = session.sources.constLast();
+        QVERIFY(source);
+
+        // A slow line: the phone moves on three times while the first request waits for its answer.
+        session.session.sim().scriptFault(QStringLiteral("mapsearch/"), SimFault::delay(400), 1);
+        QSignalSpy answered(form.search(), &PlaceSearchClient::reGeocodeAnswered);
+        for (int i = 1; i <= 3; ++i) {
+            source->setPosition(QGeoCoordinate(kCityCentre.latitude() + 0.001 * i, kCityCentre.longitude()));
+            QCOMPARE(form.currentCoordinate()->latitude(), kCityCentre.latitude() + 0.001 * i);
+        }
+        QTRY_COMPARE(session.mapRequests(QStringLiteral("mapsearch/reverse")).size(), 2);
+        QVERIFY(form.search()->isInFlight(PlaceSearchRequest::Kind::ReGeocode));
+        QVERIFY(answered.wait());
+        QTest::qWait(20);
+        QCOMPARE(session.mapRequests(QStringLiteral("mapsearch/reverse")).size(), 2);
+        QVERIFY(QUrlQuery(session.mapRequests(QStringLiteral("mapsearch/reverse")).constLast().query)
+                    .queryItemValue(QStringLiteral("lat"))
+                    .startsWith(QStringLiteral("22.5441")));
+
+        // Once answered, the next update asks again.
+        source->setPosition(QGeoCoordinate(kCityCentre.latitude() + 0.004, kCityCentre.longitude()));
+        QTRY_COMPARE(session.mapRequests(QStringLiteral("mapsearch/reverse")).size(), 3);
+    }
+
     void swapExchangesTextsAndEnds()
     {
         MapSearchSession session;

@@ -5,9 +5,9 @@
 #include "MapView.h"
 #include "MovingAnnotation.h"
 #include "NavigationVC.h"
+#include "StepStrip.h"
 #include "TestRegistry.h"
 
-#include <QLabel>
 #include <QScrollArea>
 #include <QTest>
 
@@ -51,12 +51,8 @@ int lines(const MapView &map)
 
 QStringList stripTexts(const NavigationVC &screen)
 {
-    QStringList texts;
-    if (QWidget *content = screen.scrollView()->widget()) {
-        for (const QLabel *label : content->findChildren<QLabel *>())
-            texts.append(label->text());
-    }
-    return texts;
+    const auto *strip = qobject_cast<const StepStrip *>(screen.scrollView()->widget());
+    return strip ? strip->texts() : QStringList();
 }
 
 } // namespace
@@ -127,6 +123,42 @@ private Q_SLOTS:
         QCOMPARE(countOf(*screen->mapView(), true), 2);
         QCOMPARE(lines(*screen->mapView()), lineCount);
         QCOMPARE(stripTexts(*screen).size(), strip.size());
+    }
+
+    void everyAppearanceDrawsAnew()
+    {
+        auto *screen = new NavigationVC;
+        screen->setRoute(routeOf({pathOf(5, 22.54, QStringLiteral("walk "))}));
+        screen->setNaviType(NavigationVC::Walking);
+        ScreenHost<NavigationVC> host(screen);
+        QTRY_COMPARE(stripTexts(*screen).size(), 5);
+        // The user moved the map away; on return it is back on the start, with the route as it is now.
+        screen->mapView()->setRegion(CoordinateRegion::make(QGeoCoordinate(23.0, 113.0), 0.01, 0.01), false);
+        screen->setRoute(routeOf({pathOf(2, 22.54, QStringLiteral("a")), pathOf(1, 22.55, QStringLiteral("b"))}));
+        host.nav->pushViewController(new Screen, false);
+        host.nav->popViewControllerAnimated(false);
+        QCOMPARE(stripTexts(*screen), (QStringList{QStringLiteral("1.a1"), QStringLiteral("2.a2"), QStringLiteral("3.b1")}));
+        QCOMPARE(screen->stepList().size(), 3);
+        QCOMPARE(lines(*screen->mapView()), 2);
+        QCOMPARE(countOf(*screen->mapView(), true), 2);
+        QVERIFY(std::abs(screen->mapView()->region().center.latitude() - 22.54) < 1e-6);
+        QCOMPARE(screen->scrollView()->widget()->width(), 3 * NavigationVC::kStepWidth);
+    }
+
+    // A long instruction keeps to two lines, the second cut with an ellipsis; a short one is one line.
+    void aStepShowsAtMostTwoLines()
+    {
+        const QString longText = QStringLiteral("Continue along the very long Harbour Road past the old market and the ferry "
+                                                "pier, then keep left at the second fork towards the bridge");
+        const StepStrip strip({QStringLiteral("Turn left"), longText}, NavigationVC::kStepWidth, NavigationVC::kStripHeight);
+        QCOMPARE(strip.linesOf(0), QStringList{QStringLiteral("1.Turn left")});
+        const QStringList lines = strip.linesOf(1);
+        QCOMPARE(lines.size(), 2);
+        QVERIFY(lines.constFirst().startsWith(QStringLiteral("2.Continue")));
+        QVERIFY2(lines.constLast().endsWith(QChar(0x2026)), qPrintable(lines.constLast()));
+        for (const QString &line : lines)
+            QVERIFY(strip.fontMetrics().horizontalAdvance(line) <= NavigationVC::kStepWidth - 2 * StepStrip::kPadding);
+        QCOMPARE(strip.size(), QSize(2 * NavigationVC::kStepWidth, NavigationVC::kStripHeight));
     }
 
     void aStepMarkerStandsOnItsFirstPoint()

@@ -87,6 +87,41 @@ private Q_SLOTS:
         QCOMPARE(failed.size(), 0);
     }
 
+    // A service reads a bare "+" as a space: the words must reach it as typed, whatever they hold.
+    void userTextReachesTheServiceAsTyped_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<QString>("words");
+        QTest::addColumn<QString>("q");
+        const QString tricky = QStringLiteral("C++ & co = #1 a+b 100% %2B");
+        QTest::newRow("around") << 0 << tricky << tricky;
+        QTest::newRow("keyword") << 1 << tricky << tricky;
+        QTest::newRow("keyword in city") << 2 << QStringLiteral("1+1=2") << QStringLiteral("1+1=2, Harbour City");
+        QTest::newRow("chinese") << 1 << QStringLiteral("深圳 咖啡+茶") << QStringLiteral("深圳 咖啡+茶");
+        QTest::newRow("plus alone") << 1 << QStringLiteral("+") << QStringLiteral("+");
+    }
+
+    void userTextReachesTheServiceAsTyped()
+    {
+        QFETCH(int, which);
+        QFETCH(QString, words);
+        QFETCH(QString, q);
+        PlaceSearchClient client;
+        switch (which) {
+        case 0: client.searchAround(kCityCentre, words, 2000); break;
+        case 1: client.searchKeywords(words); break;
+        default: client.searchKeywords(words, QStringLiteral("Harbour City")); break;
+        }
+        QTRY_COMPARE(m_session->mapRequests(QStringLiteral("mapsearch/search")).size(), 1);
+        const QString raw = m_session->mapRequests(QStringLiteral("mapsearch/search")).constFirst().query;
+        QVERIFY2(!raw.contains(QLatin1Char('+')), qPrintable(raw));
+        // Read as a form-encoding service reads it.
+        const QUrlQuery asRead(QString(raw).replace(QLatin1Char('+'), QStringLiteral("%20")));
+        QCOMPARE(asRead.queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded), q);
+        QVERIFY(asRead.hasQueryItem(QStringLiteral("format")));
+        QCOMPARE(asRead.queryItemValue(QStringLiteral("key")), MapSearchRoutes::kDemoKey);
+    }
+
     void noKeyConfiguredSendsNone()
     {
         RuntimeConfig runtime = AppConfig::runtime();

@@ -6,6 +6,7 @@
 #include "TestRegistry.h"
 #include "Texts.h"
 
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
@@ -97,8 +98,17 @@ private Q_SLOTS:
         QCOMPARE(data.value(QStringLiteral("Name")).toString(), QStringLiteral("860000000130001"));
         QCOMPARE(data.value(QStringLiteral("LoginName")).toString(), QStringLiteral("demo"));
 
-        // A second report before a new fix keeps the position and gets a new id.
+        // A second report before a new fix keeps the position and gets a new id, on the same screen, whose
+        // grid was built once.
+        const QPointer<SpeedLimitViewController> first(limits);
+        const QList<QPushButton *> grid = limits->findChildren<QPushButton *>();
+        QTest::qWait(0);   // a popped screen would be deleted by now
+        QVERIFY(first);
+        QVERIFY(!first->isVisible());
         SpeedLimitViewController *again = report.openLimits(false);
+        QCOMPARE(again, first.data());
+        QCOMPARE(report.host->screen->speedLim(), again);
+        QCOMPARE(again->findChildren<QPushButton *>(), grid);
         QVERIFY(again->hasPosition());
         again->interClik(0);
         QTRY_COMPARE(openAlerts().size(), 1);

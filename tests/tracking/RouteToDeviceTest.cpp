@@ -4,7 +4,9 @@
 #include "FakeLocationSource.h"
 #include "LocationService.h"
 #include "MapCircle.h"
+#include "MapItem.h"
 #include "MapPolyline.h"
+#include "MapProjection.h"
 #include "MapSearchRoutes.h"
 #include "PlaceSearchClient.h"
 #include "SegmentedControl.h"
@@ -167,15 +169,61 @@ private Q_SLOTS:
         fixture.ready();
         OnlineTrackVC &track = *fixture.track;
         QSignalSpy answered(track.search(), &PlaceSearchClient::routeAnswered);
+        // The repeat's timer, shortened, asks again on its own, whatever the first answer did.
+        track.setNavigationRepeatInterval(1500);
         track.doDirect();
         QVERIFY(answered.wait());
         const int first = fixture.stepMarkersOnMap();
         QVERIFY(first > 0);
-        track.mapSearchNavigation();   // what the 120 s repeat runs
+        QCOMPARE(fixture.routeRequests().size(), 1);
+        QVERIFY(track.navigationRepeat().isActive());
         QVERIFY(answered.wait());
         QCOMPARE(fixture.routeRequests().size(), 2);
+        QVERIFY(track.navigationRepeat().isActive());   // and schedules the next one
         QCOMPARE(fixture.stepMarkersOnMap(), first);
         QCOMPARE(lineCount(*track.mapView()), 1);
+    }
+
+    void directionsBetweenTwoItemsDrawTheFirstPathsLine()
+    {
+        RouteFixture fixture;
+        fixture.ready();
+        OnlineTrackVC &track = *fixture.track;
+        MapView &map = *track.mapView();
+        const auto routeLines = [&map] {
+            QList<std::shared_ptr<MapPolyline>> found;
+            for (const auto &overlay : map.overlays()) {
+                auto line = std::dynamic_pointer_cast<MapPolyline>(overlay);
+                // The simulator's route starts on the phone; the track line does not.
+                const MapProjection::MapPoint phone = MapProjection::fromCoordinate(kPhone.latitude(), kPhone.longitude());
+                if (line && line->pointCount() > 1 && std::abs(line->points()[0].x - phone.x) < 1
+                    && std::abs(line->points()[0].y - phone.y) < 1)
+                    found.append(line);
+            }
+            return found;
+        };
+        const QGeoCoordinate far(22.5531, 114.0679);
+        track.findDirectionsFrom(MapItem{kPhone, QStringLiteral("phone")}, MapItem{far, QString()});
+        QTRY_COMPARE(routeLines().size(), 1);
+        QCOMPARE(fixture.routeRequests().size(), 1);
+        const QUrlQuery query(fixture.routeRequests().constFirst().query);
+        QCOMPARE(query.queryItemValue(QStringLiteral("profile")), QStringLiteral("car"));
+        QCOMPARE(query.queryItemValue(QStringLiteral("algorithm")), QStringLiteral("alternative_route"));
+        QCOMPARE(query.allQueryItemValues(QStringLiteral("point")),
+                 (QStringList{QStringLiteral("22.5431000,114.0579000"), QStringLiteral("22.5531000,114.0679000")}));
+        // Of the two paths answered, the first: it goes north first, so its second point keeps the longitude.
+        const std::shared_ptr<MapPolyline> line = routeLines().constFirst();
+        QVERIFY(std::abs(line->points()[1].x - line->points()[0].x) < 1);
+        QVERIFY(std::abs(line->points()[1].y - line->points()[0].y) > 100);
+        QVERIFY(!track.isNavigation());
+        QCOMPARE(fixture.stepMarkersOnMap(), 0);
+
+        // A failed search draws nothing more.
+        fixture.session.sim().scriptFault(QStringLiteral("route"), SimFault::status(500), 1);
+        track.findDirectionsFrom(MapItem{kPhone, QString()}, MapItem{far, QString()});
+        QTRY_COMPARE(fixture.routeRequests().size(), 2);
+        QTRY_VERIFY(DeviceScreensSession::idle());
+        QCOMPARE(routeLines().size(), 1);
     }
 
     void aModeSwitchEndsRoutingAndALateAnswerDrawsNothing()

@@ -11,6 +11,7 @@
 #include <functional>
 
 class AppDelegate;
+class MainMenuVC;
 
 // A run aid, off unless asked for (--demo-login, --screenshots): fills the login form and taps login,
 // and saves pictures of the window once the login screen and then each tab of the main interface show;
@@ -64,6 +65,8 @@ private:
     // The screen name opens for the demo account's first device of typeId ("deviceInfo" added to args).
     void pushDeviceScreen(int typeId, const QString &name, QVariantMap args) const;
 
+    // Back to the root and onto the home tab; its home screen.
+    MainMenuVC *homeScreen() const;
     void poll();
     QList<Stage> trackingStages();
     QList<Stage> reportStages();

@@ -64,6 +64,8 @@ private:
     void pushScreen(const QString &name, const QVariantMap &args) const;
     // The screen name opens for the demo account's first device of typeId ("deviceInfo" added to args).
     void pushDeviceScreen(int typeId, const QString &name, QVariantMap args) const;
+    // Makes the demo device of typeId current and taps the home screen's entry.
+    void openHomeEntryWithCurrent(int typeId, const QString &entry) const;
 
     // Back to the root and onto the home tab; its home screen.
     MainMenuVC *homeScreen() const;

@@ -1,5 +1,5 @@
-// The report screens of the demo run: the OBD dashboard opened from the home screen's entry, first with a
-// device of another family current, then with an OBD device picked in the dashboard's picker; its data list,
+// The report screens of the demo run: the OBD dashboard opened from the home screen's entry, first with the
+// device left current, then with an OBD device picked in the dashboard's picker; its data list,
 // drive records with a drive's detail open, the route list, the journey chart, the SIM history and one of
 // its records, the OBD device list, the examination mid-scan and at its end, and the vehicle model sheet and
 // chooser.
@@ -93,8 +93,8 @@ QList<DemoRun::Stage> DemoRun::reportStages()
     const auto serial = [obd] { return *obd ? ValueKinds::display((*obd)->Serialnumber) : QString(); };
 
     return {
-        // The home screen's OBD entry with the current device of the earlier stages (no OBD device): the
-        // dashboard asks for one.
+        // The home screen's OBD entry with the device the earlier stages left current: its dashboard, or,
+        // for a device of another family, the request to choose an OBD device.
         {QStringLiteral("obd-home-entry.png"),
          [this] {
              closeStrayAlerts();

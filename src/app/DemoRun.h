@@ -11,6 +11,7 @@
 #include <functional>
 
 class AppDelegate;
+class MainMenuVC;
 
 // A run aid, off unless asked for (--demo-login, --screenshots): fills the login form and taps login,
 // and saves pictures of the window once the login screen and then each tab of the main interface show;
@@ -66,6 +67,8 @@ private:
     // Makes the demo device of typeId current and taps the home screen's entry.
     void openHomeEntryWithCurrent(int typeId, const QString &entry) const;
 
+    // Back to the root and onto the home tab; its home screen.
+    MainMenuVC *homeScreen() const;
     void poll();
     QList<Stage> trackingStages();
     QList<Stage> reportStages();

@@ -1,4 +1,5 @@
-// The report screens of the demo run: the OBD dashboard of the account's first OBD device, its data list,
+// The report screens of the demo run: the OBD dashboard opened from the home screen's entry, first with the
+// device left current, then with an OBD device picked in the dashboard's picker; its data list,
 // drive records with a drive's detail open, the route list, the journey chart, the SIM history and one of
 // its records, the OBD device list, the examination mid-scan and at its end, and the vehicle model sheet and
 // chooser.
@@ -7,11 +8,12 @@
 
 #include "AlertBox.h"
 #include "AppDelegate.h"
-#include "DeviceListQuery.h"
-#include "DeviceListReaders.h"
+#include "DeviceListModel.h"
+#include "DeviceListVC.h"
 #include "DriveRecordVC.h"
 #include "FolderTableView.h"
 #include "JourneyStatisticsVC.h"
+#include "MainMenuVC.h"
 #include "MobileCartHistoreVC.h"
 #include "NavViewController.h"
 #include "PagedRowsModel.h"
@@ -19,12 +21,13 @@
 #include "ScreenFactory.h"
 #include "ScreenTable.h"
 #include "SegmentedControl.h"
-#include "ServiceRequest.h"
 #include "StripedProgressBar.h"
+#include "TabBarController.h"
 #include "ValueKinds.h"
 #include "VehicleExamineVC.h"
 #include "VehicleModelSettingVC.h"
 #include "VehicleModelVC.h"
+#include "VehicleOBDVC.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -46,7 +49,41 @@ void closeStrayAlerts()
     }
 }
 
+bool openAlert()
+{
+    for (QWidget *widget : QApplication::allWidgets()) {
+        if (qobject_cast<AlertBox *>(widget) && widget->isVisible())
+            return true;
+    }
+    return false;
+}
+
+// The dashboard of an OBD device, with the answer of its load on screen.
+bool showsReading(const VehicleOBDVC *dashboard)
+{
+    return dashboard && VehicleOBDVC::isObdDevice(dashboard->deviceInfo()) && dashboard->obdInfo().v041
+           && dashboard->reloadTimer().isActive();
+}
+
 } // namespace
+
+// The home screen, shown: the navigation back at its root and the home tab selected.
+MainMenuVC *DemoRun::homeScreen() const
+{
+    NavViewController *nav = navigation();
+    if (!nav || nav->viewControllers().isEmpty())
+        return nullptr;
+    nav->popToRootViewControllerAnimated(false);
+    auto *tabs = qobject_cast<TabBarController *>(nav->viewControllers().constFirst());
+    const QList<Screen *> screens = tabs ? tabs->viewControllers() : QList<Screen *>();
+    for (int index = 0; index < screens.size(); ++index) {
+        if (auto *home = qobject_cast<MainMenuVC *>(screens.at(index))) {
+            tabs->setSelectedIndex(index);
+            return home;
+        }
+    }
+    return nullptr;
+}
 
 QList<DemoRun::Stage> DemoRun::reportStages()
 {
@@ -56,26 +93,51 @@ QList<DemoRun::Stage> DemoRun::reportStages()
     const auto serial = [obd] { return *obd ? ValueKinds::display((*obd)->Serialnumber) : QString(); };
 
     return {
-        {QStringLiteral("obd-dashboard.png"),
-         [this, push, obd] {
-             QJsonObject parameters = DeviceListQuery::parameters(1, 100, QJsonValue::Null, QJsonValue::Null);
-             ServiceRequest::operation(DeviceListQuery::operation(false), parameters)
-                 .read(this, &Tool::readDeviceListFromJson,
-                       [push, obd](const ServiceRequest::Result<EasyUIDataGrid<MobileDeviceAndLocation>> &result) {
-                           for (const MobileDeviceAndLocation &row : result.ok() ? result.value->rows : QList<MobileDeviceAndLocation>()) {
-                               const int type = ValueKinds::integer(row.deviceTypeID);
-                               if (type == 13 || type == 21) {
-                                   *obd = row;
-                                   break;
-                               }
-                           }
-                           QVariantMap args;
-                           if (*obd)
-                               args.insert(ScreenArg::kDeviceInfo, QVariant::fromValue(**obd));
-                           push(ScreenName::kVehicleOBDVC, args);
-                       });
+        // The home screen's OBD entry with the device the earlier stages left current: its dashboard, or,
+        // for a device of another family, the request to choose an OBD device.
+        {QStringLiteral("obd-home-entry.png"),
+         [this] {
+             closeStrayAlerts();
+             if (MainMenuVC *home = homeScreen())
+                 home->clickOBD();
          },
-         [] { return true; }, 20000},
+         [this] {
+             const VehicleOBDVC *dashboard = topScreen<VehicleOBDVC>();
+             return dashboard && (openAlert() || dashboard->obdInfo().v041);
+         },
+         20000, {}, [] { closeStrayAlerts(); }},
+        // Its device picker, listing the OBD devices.
+        {QStringLiteral("obd-picker.png"),
+         [this] {
+             if (VehicleOBDVC *dashboard = topScreen<VehicleOBDVC>())
+                 dashboard->selectOtherDevice();
+         },
+         [this] {
+             const DeviceListVC *picker = topScreen<DeviceListVC>();
+             return picker && picker->model()->deviceCount() > 0 && !picker->isLoading();
+         },
+         20000},
+        // A tap on the first one makes it current, as a user picks it, and the dashboard loads it.
+        {QStringLiteral("obd-picked.png"),
+         [this] {
+             if (DeviceListVC *picker = topScreen<DeviceListVC>(); picker && picker->model()->deviceCount() > 0)
+                 picker->didSelectRow(0);
+         },
+         [this] { return showsReading(topScreen<VehicleOBDVC>()); }, 20000},
+        // From then on the home screen's OBD entry opens the dashboard of that device, with its readings.
+        {QStringLiteral("obd-dashboard.png"),
+         [this] {
+             if (MainMenuVC *home = homeScreen())
+                 home->clickOBD();
+         },
+         [this, obd] {
+             const VehicleOBDVC *dashboard = topScreen<VehicleOBDVC>();
+             if (!showsReading(dashboard))
+                 return false;
+             *obd = dashboard->deviceInfo();
+             return true;
+         },
+         20000},
         {QStringLiteral("obd-data.png"), [push, serial] { push(ScreenName::kDeviceOBDVC, {{ScreenArg::kSerialNumber, serial()}}); },
          [] { return true; }, 20000},
         {QStringLiteral("drive-records.png"), [push, serial] { push(ScreenName::kDriveRecordVC, {{ScreenArg::kSerialNumber, serial()}}); },

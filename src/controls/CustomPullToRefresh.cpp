@@ -153,7 +153,7 @@ bool CustomPullToRefresh::eventFilter(QObject *watched, QEvent *event)
 
 bool CustomPullToRefresh::pointerPressed(const QPointF &globalPos)
 {
-    m_gesture = m_refreshing || m_wheelPull ? Gesture::Ignored : Gesture::Undecided;
+    m_gesture = m_refreshing || m_wheelPull || isHeld() ? Gesture::Ignored : Gesture::Undecided;
     m_pressPos = globalPos;
     // The view selects on press; kept here so a press that turns into a pull selects nothing.
     if (auto *view = qobject_cast<QAbstractItemView *>(m_scrollView.data()); view && view->selectionModel()) {
@@ -214,7 +214,7 @@ bool CustomPullToRefresh::wheel(QWheelEvent *event)
     const double dy = !pixels.isNull() ? pixels.y() : event->angleDelta().y() / 120.0 * kPixelsPerWheelNotch;
     // A gesture pulls only when it starts at the edge: a fast scroll that reaches the top does not refresh
     // until the wheel has paused.
-    if (!m_wheelPull && !m_wheelRelease.isActive() && !m_refreshing && m_gesture == Gesture::None) {
+    if (!m_wheelPull && !m_wheelRelease.isActive() && !m_refreshing && m_gesture == Gesture::None && !isHeld()) {
         if ((dy > 0 && atTop()) || (dy < 0 && atBottom())) {
             m_wheelPull = true;
             m_insetAnimation.stop();
@@ -235,6 +235,13 @@ bool CustomPullToRefresh::wheel(QWheelEvent *event)
         release();
     }
     return true;
+}
+
+// A list that holds still (its vertical scroll bar disabled, as while a folder is open) is not pulled
+// either: the wheel and the drag go to the list as they would without the control.
+bool CustomPullToRefresh::isHeld() const
+{
+    return !m_scrollView->verticalScrollBar()->isEnabled();
 }
 
 bool CustomPullToRefresh::atTop() const

@@ -21,7 +21,8 @@ class QWheelEvent;
 // Pull-to-refresh on a list (any QAbstractScrollArea: QListView, QTableView, ...). Pulling the list down
 // at its top, or up at its bottom, by a mouse or touch drag or by the wheel, reveals a grey band with an
 // arrow; released past 30 px, the list keeps a 30 px inset and the delegate is told the direction.
-// A list shorter than its view is at both ends at once, so it can be pulled either way.
+// A list shorter than its view is at both ends at once, so it can be pulled either way. A list whose vertical
+// scroll bar is disabled holds still and is not pulled.
 // A drag that became a pull neither clicks nor selects the row it started on.
 class CustomPullToRefresh : public QObject
 {
@@ -70,6 +71,7 @@ private:
     bool pointerMoved(const QPointF &globalPos);
     bool pointerReleased(QInputEvent *event);
     bool wheel(QWheelEvent *event);
+    bool isHeld() const;
     bool atTop() const;
     bool atBottom() const;
 

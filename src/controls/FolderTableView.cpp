@@ -129,8 +129,10 @@ void FolderTableView::placeContent()
 void FolderTableView::mousePressEvent(QMouseEvent *event)
 {
     if (isFolderOpen()) {
-        // Presses inside the content reach the content itself; this one fell outside it.
-        closeFolder();
+        // A press the content did not take itself (on a label, say) reaches the list too: only one
+        // outside the content closes the folder. Neither is a tap on a row.
+        if (!m_content || !m_content->geometry().contains(event->position().toPoint()))
+            closeFolder();
         m_swallowRelease = true;
         event->accept();
         return;

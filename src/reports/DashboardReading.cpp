@@ -17,7 +17,8 @@ std::optional<Answer> read(const QString &text)
         return Answer{};
     if (!d.isObject())
         return std::nullopt;
-    return Answer{Tool::readOBDInfoFromObj(d.toObject().value(QLatin1String("ObdInfo")))};
+    // An "ObdInfo" that is absent or null is a reading of nothing: zeros and closed doors.
+    return Answer{Tool::readOBDInfoFromObj(d.toObject().value(QLatin1String("ObdInfo"))).value_or(OBDInfo())};
 }
 
 } // namespace DashboardReading

@@ -11,7 +11,8 @@ namespace DashboardReading {
 // What an answer of "GetOBDStateInfoDeviceState" says for the dashboard.
 struct Answer
 {
-    // The new reading; none when "d" (or its "ObdInfo") is null, so the reading shown stays.
+    // The new reading; none when "d" is null, so the reading shown stays. A "d" whose "ObdInfo" is absent
+    // or null gives a reading with every value blank.
     std::optional<OBDInfo> reading;
 };
 

@@ -16,6 +16,8 @@
 #include "ValueKinds.h"
 
 #include <QEvent>
+#include <QJsonDocument>
+#include <QJsonParseError>
 #include <QLabel>
 #include <QPushButton>
 
@@ -24,6 +26,19 @@ namespace {
 QString dayText(const QDateTime &date)
 {
     return QLocale::c().toString(date.toLocalTime(), QStringLiteral("yyyy-MM-dd"));
+}
+
+// A blank answer is a period without days (no message); an answer that is not JSON at all (an HTML page)
+// is unreadable, so a failure. A JSON answer without a "d" array also means no days.
+std::optional<QList<RepOBDMil>> readDays(const QString &text)
+{
+    if (text.trimmed().isEmpty())
+        return QList<RepOBDMil>();
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    return Tool::readRepOBDMilFromJson(text);
 }
 
 QLabel *dayLabel(int tag, QWidget *parent)
@@ -178,7 +193,7 @@ void JourneyStatisticsVC::loadOBDMilList()
     qCDebug(lcReports) << "SearchRep_OBDMilList" << opt;
     ServiceRequest::operation(QStringLiteral("SearchRep_OBDMilList"), QJsonObject{{QStringLiteral("opt"), opt}})
         .showsActivity()
-        .read(this, &Tool::readRepOBDMilFromJson, [this](const auto &result) {
+        .read(this, &readDays, [this](const auto &result) {
             if (!result.ok()) {
                 qCDebug(lcReports) << "journey load failed:" << result.call.errorText;
                 AlertBox::present(Texts::text(QStringLiteral("prompt")), Texts::text(QStringLiteral("failure")), Texts::text(QStringLiteral("done")), {}, {},

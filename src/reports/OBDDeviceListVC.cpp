@@ -16,6 +16,7 @@
 #include "Singleton.h"
 #include "TabBarController.h"
 #include "Texts.h"
+#include "TipAnimationView.h"
 #include "ValueKinds.h"
 #include "VehicleOBDVC.h"
 
@@ -53,7 +54,7 @@ PagedListController::Rules pagingRules()
     rules.refreshKeepsSearch = true;
     rules.loadMoreHeight = OBDDeviceListVC::kLoadMoreHeight;
     rules.searchTitle = Texts::text(QStringLiteral("search_by_device_name"));
-    rules.countFormat = Texts::text(QStringLiteral("get_device_count"));
+    // No countFormat: this list's banner gives the devices held, not the answer's "total" (below).
     return rules;
 }
 
@@ -168,6 +169,7 @@ void OBDDeviceListVC::requestPage(const PagedListController::PageQuery &query)
                 rows.append(QVariant::fromValue(device));
             m_model->appendRows(rows);
             m_paging->pageArrived(rows.size(), result.value->total);
+            TipAnimationView::showOn(m_tableView, Texts::text(QStringLiteral("get_device_count")).arg(m_model->rowsHeld()));
         });
 }
 

@@ -30,14 +30,14 @@ constexpr int kLogoWidth = 120;
 constexpr int kLogoHeight = 64;
 constexpr int kCaptionWidth = 118;
 
-// The model key of a record: "CartTId" as it came, text or number; none when the record has no KVD913
-// settings or the member is absent, null or blank.
+// The model key of a record: "CartTId" as it came, text or number (a blank text included: the service
+// decides what it names); none when the record has no KVD913 settings or the member is absent or null.
 std::optional<QJsonValue> carTypeId(const Device &device)
 {
     if (!device.kvd913DeviceConfig)
         return std::nullopt;
     const QJsonValue id = device.kvd913DeviceConfig->cartTID;
-    if (!ValueKinds::hasValue(id) || (id.isString() && id.toString().trimmed().isEmpty()))
+    if (!ValueKinds::hasValue(id))
         return std::nullopt;
     return id;
 }

@@ -225,6 +225,47 @@ private Q_SLOTS:
         QCOMPARE(scrolled, scroll == Scroll::Middle || (scroll == Scroll::Top && notches.first() < 0));
     }
 
+    // A list that holds still (a folder open in it) takes neither a wheel nor a drag as a pull; once it
+    // scrolls again, the same gesture pulls.
+    void heldListIsNotPulled_data()
+    {
+        QTest::addColumn<Scroll>("scroll");
+        QTest::addColumn<bool>("byWheel");
+        QTest::addColumn<int>("direction");
+        QTest::newRow("wheel up at the top") << Scroll::Top << true << 0;
+        QTest::newRow("wheel down at the bottom") << Scroll::Bottom << true << 2;
+        QTest::newRow("drag down at the top") << Scroll::Top << false << 0;
+        QTest::newRow("drag up at the bottom") << Scroll::Bottom << false << 2;
+    }
+    void heldListIsNotPulled()
+    {
+        QFETCH(Scroll, scroll);
+        QFETCH(bool, byWheel);
+        QFETCH(int, direction);
+        const int sign = direction == 0 ? 1 : -1;
+        const auto pull = [&](PullFixture &f) {
+            if (byWheel) {
+                f.wheel(sign);
+                f.wheel(sign);
+                QTRY_VERIFY(!f.control->isPulling());
+            } else {
+                f.drag(vertical({sign * 10, sign * 60}));
+            }
+        };
+
+        PullFixture held(100, scroll);
+        held.list.verticalScrollBar()->setEnabled(false);
+        pull(held);
+        QVERIFY(held.delegate.directions.isEmpty());
+        QCOMPARE(held.control->pullDistance(), 0);
+        QCOMPARE(held.viewport()->geometry(), held.rest);
+
+        // The same gesture on a list that scrolls.
+        PullFixture free(100, scroll);
+        pull(free);
+        QCOMPARE(free.delegate.directions, QList<int>{direction});
+    }
+
     void startRefreshActsAsPullDown()
     {
         PullFixture f(100);

@@ -7,6 +7,7 @@
 #include "DriveRecordVC.h"
 #include "FaultRows.h"
 #include "FolderTableView.h"
+#include "Images.h"
 #include "LoadingCell.h"
 #include "PagedRowsModel.h"
 #include "RouteListVC.h"
@@ -20,6 +21,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 using namespace ReportsTest;
 
@@ -48,6 +50,35 @@ QByteArray page(int total, int pageIndex)
         rows.append(drive(i));
     return QJsonDocument(QJsonObject{{QStringLiteral("d"), QJsonObject{{QStringLiteral("total"), total}, {QStringLiteral("rows"), rows}}}})
         .toJson(QJsonDocument::Compact);
+}
+
+// Every fully opaque pixel of the arrow image shows at `at` in the picture (whatever the row's background).
+bool showsArrow(const QImage &picture, QPoint at, bool up)
+{
+    const QImage arrow = Images::image(DriveRecordCell::arrowImageName(up), QSize(16, 16))
+                             .toImage()
+                             .convertToFormat(QImage::Format_ARGB32);
+    int opaque = 0;
+    for (int y = 0; y < arrow.height(); ++y) {
+        for (int x = 0; x < arrow.width(); ++x) {
+            const QRgb pixel = arrow.pixel(x, y);
+            if (qAlpha(pixel) < 255)
+                continue;
+            ++opaque;
+            if ((picture.pixel(at + QPoint(x, y)) & 0xffffff) != (pixel & 0xffffff))
+                return false;
+        }
+    }
+    return opaque > 0;
+}
+
+// Where the arrow of row stands: 8 px from the right, centred on the row itself (not on an open folder).
+QPoint arrowOrigin(const FolderTableView *table, int row)
+{
+    QRect rect = table->visualRect(table->model()->index(row, 0));
+    if (table->openRow() == row)
+        rect.setHeight(rect.height() - table->folderHeight());
+    return {rect.right() - 8 - 16, rect.center().y() - 8};
 }
 
 DriverRecord record(const QDateTime &start, const QDateTime &end, const std::optional<QString> &startKm,
@@ -222,6 +253,126 @@ private Q_SLOTS:
         QVERIFY(table->verticalScrollBar()->isEnabled());
         QCOMPARE(table->visualRect(table->model()->index(3, 0)).top(), fourthTop);
         QTRY_VERIFY(!f.list->openDetail());
+    }
+
+    // A press on the detail (beside its texts, or on one) leaves the folder open and taps no row.
+    void aPressInsideTheDetailKeepsTheFolder()
+    {
+        DrivesFixture f;
+        f.open(7);
+        QTRY_COMPARE(f.list->drives().size(), 7);
+        FolderTableView *table = f.list->tableView();
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(2, 0)).center());
+        QVERIFY(table->isFolderOpen());
+        const QPointer<DriveRecordDetailVC> detail = f.list->openDetail();
+        QVERIFY(detail);
+
+        QTest::mouseClick(detail, Qt::LeftButton, {}, QPoint(2, 2));
+        QTest::mouseClick(detail, Qt::LeftButton, {}, QPoint(detail->width() - 3, detail->height() - 3));
+        QTest::mouseClick(detail->findChild<QLabel *>(QStringLiteral("kaishishijian")), Qt::LeftButton);
+        QVERIFY(table->isFolderOpen());
+        QCOMPARE(table->openRow(), 2);
+        QCOMPARE(f.list->openDetail(), detail.data());
+
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(0, 0)).center());
+        QVERIFY(!table->isFolderOpen());
+    }
+
+    // The open row's arrow points up, every other one down; closing turns it down again, also once the
+    // row has been scrolled away and back.
+    void arrowPointsUpWhileTheFolderIsOpen()
+    {
+        DrivesFixture f;
+        f.open(25);
+        QTRY_COMPARE(f.list->drives().size(), 10);
+        FolderTableView *table = f.list->tableView();
+        const auto arrows = [table] {
+            const QImage picture = table->viewport()->grab().toImage();
+            QList<bool> up;
+            for (int row = 0; row < 4; ++row) {
+                const bool showsUp = showsArrow(picture, arrowOrigin(table, row), true);
+                const bool showsDown = showsArrow(picture, arrowOrigin(table, row), false);
+                if (showsUp == showsDown)
+                    return QList<bool>();   // neither or both: no arrow to tell
+                up << showsUp;
+            }
+            return up;
+        };
+        QCOMPARE(arrows(), (QList<bool>{false, false, false, false}));
+
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(2, 0)).center());
+        QVERIFY(table->isFolderOpen());
+        QCOMPARE(arrows(), (QList<bool>{false, false, true, false}));
+
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(0, 0)).center());
+        QVERIFY(!table->isFolderOpen());
+        table->verticalScrollBar()->setValue(table->verticalScrollBar()->maximum());
+        table->verticalScrollBar()->setValue(0);
+        QCOMPARE(arrows(), (QList<bool>{false, false, false, false}));
+    }
+
+    // While a folder is open the list holds still: neither the wheel nor a drag at either end pulls it,
+    // so no page is asked for and the folder is not swept away by a refresh.
+    void openFolderHoldsAgainstPulls_data()
+    {
+        QTest::addColumn<bool>("atBottom");
+        QTest::addColumn<bool>("byWheel");
+        QTest::newRow("wheel at the top") << false << true;
+        QTest::newRow("wheel at the bottom") << true << true;
+        QTest::newRow("drag at the top") << false << false;
+        QTest::newRow("drag at the bottom") << true << false;
+    }
+
+    void openFolderHoldsAgainstPulls()
+    {
+        QFETCH(bool, atBottom);
+        QFETCH(bool, byWheel);
+        DrivesFixture f;
+        f.open(25);
+        QTRY_COMPARE(f.list->drives().size(), 10);
+        QTRY_VERIFY(DeviceScreensSession::idle());
+        f.scriptPage(atBottom ? 2 : 1);
+        FolderTableView *table = f.list->tableView();
+        QWidget *viewport = table->viewport();
+        CustomPullToRefresh *pull = f.list->paging()->pullToRefresh();
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, table->visualRect(table->model()->index(0, 0)).center());
+        QVERIFY(table->isFolderOpen());
+        QScrollBar *bar = table->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        bar->setValue(atBottom ? bar->maximum() : bar->minimum());
+        // Away from the folder's content: the first row at the top, the last one at the bottom.
+        const QPoint where(viewport->width() / 2, atBottom ? viewport->height() - 20 : 20);
+        QVERIFY(!table->folderContent()->geometry().contains(where));
+        const int sign = atBottom ? -1 : 1;
+
+        if (byWheel) {
+            for (int notch = 0; notch < 3; ++notch) {
+                QWheelEvent wheel(where, viewport->mapToGlobal(where), QPoint(), QPoint(0, sign * 120), Qt::NoButton,
+                                  Qt::NoModifier, Qt::NoScrollPhase, false);
+                QCoreApplication::sendEvent(viewport, &wheel);
+                QVERIFY(!pull->isPulling());
+            }
+            QVERIFY(table->isFolderOpen());
+        } else {
+            const auto send = [viewport](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+                QMouseEvent event(type, at, viewport->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                                  buttons, Qt::NoModifier);
+                QCoreApplication::sendEvent(viewport, &event);
+            };
+            send(QEvent::MouseButtonPress, where, Qt::LeftButton);
+            for (int step = 1; step <= 6; ++step) {
+                send(QEvent::MouseMove, where + QPoint(0, sign * step * 15), Qt::LeftButton);
+                QVERIFY(!pull->isPulling());
+            }
+            send(QEvent::MouseButtonRelease, where + QPoint(0, sign * 90), Qt::NoButton);
+            // The press closed the folder, and did nothing else.
+            QVERIFY(!table->isFolderOpen());
+        }
+        QCOMPARE(pull->pullDistance(), 0);
+        QVERIFY(!pull->isRefreshing());
+        QTRY_VERIFY(DeviceScreensSession::idle());
+        QCOMPARE(f.requests(kDrives).size(), 1);
+        QCOMPARE(f.list->drives().size(), 10);
     }
 
     void detailValues_data()

@@ -130,6 +130,41 @@ private Q_SLOTS:
         QCOMPARE(f.journey->chartView()->touchedText(), QStringLiteral("2015-01-02\n40.000000"));
     }
 
+    // A press on the chart, as the user makes it, shows the labels of the point nearest along the line.
+    void aClickOnTheChartShowsTheNearestPoint_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<double>("along");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("on the first point") << 0 << 1 << 0.0 << QStringLiteral("2015-01-01\n10.000000");
+        QTest::newRow("on the last point") << 2 << 1 << 0.0 << QStringLiteral("2015-01-03\n40.000000");
+        QTest::newRow("a third of the way to the second") << 0 << 1 << 0.3 << QStringLiteral("2015-01-01\n10.000000");
+        QTest::newRow("most of the way to the second") << 0 << 1 << 0.7 << QStringLiteral("2015-01-02\n30.000000");
+    }
+
+    void aClickOnTheChartShowsTheNearestPoint()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(double, along);
+        QFETCH(QString, text);
+        JourneyFixture f;
+        f.answer({day(QDate(2015, 1, 1), 10, 0), day(QDate(2015, 1, 2), 30, 0), day(QDate(2015, 1, 3), 40, 0)});
+        f.open();
+        QTRY_VERIFY(f.journey->chartView()->isVisible());
+        QTRY_COMPARE(f.journey->chartView()->data().series.constFirst().points.size(), 3);
+        LineChart *chart = f.journey->chartView();
+        QVERIFY(chart->touchedText().isEmpty());
+        const QList<QPointF> &points = chart->data().series.constFirst().points;
+        const QPointF a = chart->chart()->mapToPosition(points.at(from));
+        const QPointF b = chart->chart()->mapToPosition(points.at(to));
+        const QPointF onLine = a + (b - a) * along;
+        const QPoint at = chart->mapFromScene(chart->chart()->mapToScene(onLine));
+        QTest::mouseClick(chart->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(chart->touchedText(), text);
+    }
+
     void segmentsPickTheSeries_data()
     {
         QTest::addColumn<int>("segment");
@@ -201,17 +236,29 @@ private Q_SLOTS:
         QCOMPARE(JourneyChart::xOf(QDateTime(QDate(2001, 1, 2), QTime(0, 0), Qt::UTC)), 86400.0);
     }
 
+    // Answers that give no days: the chart stays, and no message is shown.
+    void anEmptyAnswerKeepsTheChart_data()
+    {
+        QTest::addColumn<SimFault>("answer");
+        QTest::newRow("empty d") << SimFault::status(200, daysAnswer({}));
+        QTest::newRow("blank body") << SimFault::empty();
+        QTest::newRow("d null") << SimFault::nullD();
+        QTest::newRow("no d") << SimFault::status(200, "{}");
+    }
+
     void anEmptyAnswerKeepsTheChart()
     {
+        QFETCH(SimFault, answer);
         JourneyFixture f;
         f.answer({day(QDate(2015, 1, 1), 12, 0)});
         f.open();
         QTRY_VERIFY(f.journey->chartView()->isVisible());
-        f.answer({});
+        f.session.sim().scriptFault(kDays, answer);
         f.journey->findButton()->click();
         QTRY_COMPARE(f.requests(kDays).size(), 2);
         QTRY_VERIFY(DeviceScreensSession::idle());
         QTRY_VERIFY(f.journey->dataList() && f.journey->dataList()->isEmpty());
+        QVERIFY(openAlerts().isEmpty());
         QCOMPARE(f.journey->chartView()->data().yMax, 12.0);
         // A change of segment then draws the empty chart.
         f.journey->segment()->segment(1)->click();
@@ -225,7 +272,10 @@ private Q_SLOTS:
         QTest::newRow("500") << SimFault::status(500);
         QTest::newRow("dropped") << SimFault::drop();
         QTest::newRow("endless") << SimFault::endless();
-        QTest::newRow("blank") << SimFault::empty();
+        // An answer that cannot be read is no period without days.
+        QTest::newRow("html page") << SimFault::html();
+        QTest::newRow("plain text") << SimFault::nonJson();
+        QTest::newRow("a JSON array") << SimFault::status(200, "[]");
     }
 
     void failuresAlertAndKeepTheChart()

@@ -13,6 +13,8 @@
 #include "ValueKinds.h"
 #include "VehicleOBDVC.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -96,6 +98,33 @@ private Q_SLOTS:
         QVERIFY(!f.serials().contains(kFamilyCar));
         QVERIFY(f.list->paging()->isLoadOver());
         QTRY_VERIFY(f.banners().contains(Texts::text("get_device_count").arg(f.list->devices().size())));
+    }
+
+    // The banner counts the devices the list holds, whatever "total" the answer gives.
+    void bannerCountsTheDevicesHeld_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("total");
+        QTest::newRow("total above the rows") << 3 << 150;
+        QTest::newRow("total below the rows") << 3 << 1;
+        QTest::newRow("no rows") << 0 << 0;
+    }
+
+    void bannerCountsTheDevicesHeld()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, total);
+        QJsonArray devices;
+        for (int i = 0; i < rows; ++i)
+            devices.append(QJsonObject{{QStringLiteral("Serialnumber"), QStringLiteral("86000000013%1").arg(i, 4, 10, QLatin1Char('0'))},
+                                       {QStringLiteral("DeviceName"), QStringLiteral("OBD %1").arg(i)},
+                                       {QStringLiteral("DeviceType"), 13}});
+        ObdListFixture f;
+        const QJsonObject answer{{QStringLiteral("d"), QJsonObject{{QStringLiteral("total"), total}, {QStringLiteral("rows"), devices}}}};
+        f.session.sim().scriptFault(kList, SimFault::status(200, QJsonDocument(answer).toJson(QJsonDocument::Compact)), 1);
+        f.open();
+        QTRY_COMPARE(f.banners(), QStringList{Texts::text("get_device_count").arg(rows)});
+        QCOMPARE(f.list->devices().size(), rows);
     }
 
     void searchAndCancel()

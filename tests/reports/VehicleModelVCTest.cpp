@@ -226,7 +226,6 @@ private Q_SLOTS:
         QTest::newRow("no KVD913 settings") << QJsonValue();
         QTest::newRow("no CartTId") << QJsonValue(QJsonObject{{QStringLiteral("CarCode"), QStringLiteral("B-1")}});
         QTest::newRow("CartTId null") << QJsonValue(QJsonObject{{QStringLiteral("CartTId"), QJsonValue::Null}});
-        QTest::newRow("CartTId blank") << QJsonValue(QJsonObject{{QStringLiteral("CartTId"), QStringLiteral(" ")}});
     }
 
     void withoutAModelKeyOneRequest()
@@ -245,6 +244,24 @@ private Q_SLOTS:
         QCOMPARE(f.requests(kSheet).size(), 0);
         QCOMPARE(f.labels(VehicleModelSheet::Engine), shown);
         QVERIFY(alertMessages().isEmpty());
+    }
+
+    // Only an absent or null key means no model: a blank or empty text is a key, sent as it stands.
+    void aBlankModelKeyIsSent_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::newRow("one blank") << QStringLiteral(" ");
+        QTest::newRow("empty") << QString();
+    }
+
+    void aBlankModelKeyIsSent()
+    {
+        QFETCH(QString, id);
+        SheetFixture f;
+        f.session.sim().scriptFault(kDetail, SimFault::status(200, answer(detail(QJsonObject{{QStringLiteral("CartTId"), id}}))));
+        f.open();
+        QTRY_COMPARE(f.requests(kSheet).size(), 1);
+        QCOMPARE(f.requests(kSheet).constFirst().json.toObject(), (QJsonObject{{QStringLiteral("_id"), id}}));
     }
 
     // Missing, null and empty parameters show "-", a blank one stays; missing names show nothing.

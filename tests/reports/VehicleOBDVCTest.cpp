@@ -1,14 +1,17 @@
 #include "ReportsFixture.h"
 
+#include "DeviceOBDVC.h"
 #include "ImageRotateFlip.h"
 #include "Images.h"
 #include "ObdGauges.h"
+#include "ReportScreens.h"
 #include "ScreenFactory.h"
 #include "ScreenTable.h"
 #include "ServiceRequest.h"
 #include "TestRegistry.h"
 #include "Texts.h"
 #include "ValueKinds.h"
+#include "VehicleExamineVC.h"
 #include "VehicleOBDVC.h"
 #include "WaitingOverlay.h"
 
@@ -202,6 +205,69 @@ private Q_SLOTS:
         QCOMPARE(f.value(101), QStringLiteral("12L"));
         QCOMPARE(f.dashboard->obdInfo().v008, std::optional<QString>(QStringLiteral("1")));
         QTRY_COMPARE(notices(f.dashboard).contains(Texts::text("bad_netword")), notice);
+    }
+
+    // "d" carries no reading: the readouts fall to zero and every door shows closed, with no notice.
+    void answersWithoutObdInfoShowZeros_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::newRow("ObdInfo null") << QByteArray(R"({"d":{"ObdInfo":null}})");
+        QTest::newRow("no ObdInfo") << QByteArray(R"({"d":{}})");
+    }
+
+    void answersWithoutObdInfoShowZeros()
+    {
+        QFETCH(QByteArray, answer);
+        DashboardFixture f;
+        f.script({{QStringLiteral("V056"), QStringLiteral("12")},
+                  {QStringLiteral("V055"), QStringLiteral("4500")},
+                  {QStringLiteral("V008"), QStringLiteral("1")}});
+        f.open(deviceRow(kObdSuv, 13), 50);
+        QTRY_COMPARE(f.value(101), QStringLiteral("12L"));
+        f.session.sim().scriptFault(kState, SimFault::status(200, answer));
+        QTRY_COMPARE(f.value(101), QStringLiteral("0L"));
+        QCOMPARE(f.value(105), QStringLiteral("0"));
+        QCOMPARE(ObdGauges::engineNeedleAngle(f.dashboard->obdInfo()), 0.0);
+        const QImage closed = Images::image(QStringLiteral("obd_mid_cm_close.png"), QSize(60, 60)).toImage();
+        QVERIFY(samePicture(f.dashboard->doorView(203), closed));
+        QVERIFY(samePicture(f.dashboard->doorView(201), ImageRotateFlip::flipVertical(closed)));
+        QVERIFY(notices(f.dashboard).isEmpty());
+    }
+
+    // The two buttons open the examination and the data list of the device shown.
+    void buttonsOpenTheirScreens_data()
+    {
+        QTest::addColumn<bool>("examine");
+        QTest::addColumn<QString>("screen");
+        QTest::newRow("physical examination") << true << ScreenName::kVehicleExamineVC;
+        QTest::newRow("more info") << false << ScreenName::kDeviceOBDVC;
+    }
+
+    void buttonsOpenTheirScreens()
+    {
+        QFETCH(bool, examine);
+        QFETCH(QString, screen);
+        registerReportScreens();
+        DashboardFixture f;
+        f.open(deviceRow(kObdPickup, 21));
+        QTRY_VERIFY(DeviceScreensSession::idle());
+        (examine ? f.dashboard->physicalExamination() : f.dashboard->moreInfo())->click();
+        Screen *top = f.nav->topViewController();
+        QCOMPARE(top->objectName(), screen);
+        if (examine) {
+            auto *examination = qobject_cast<VehicleExamineVC *>(top);
+            QVERIFY(examination);
+            QCOMPARE(examination->serialNumber(), kObdPickup);
+        } else {
+            auto *data = qobject_cast<DeviceOBDVC *>(top);
+            QVERIFY(data);
+            QCOMPARE(data->serialNumber(), kObdPickup);
+        }
+        // The pushed screen asks for that device's items.
+        const QString operation = QStringLiteral("GetKVD913KVD913Resp");
+        QTRY_VERIFY(!f.requests(operation).isEmpty());
+        QCOMPARE(f.lastBody(operation).value(QStringLiteral("Serialnumber")).toString(), kObdPickup);
+        f.nav->popViewControllerAnimated(false);
     }
 
     void leavingStopsThePollAndLateAnswersArmNothing()

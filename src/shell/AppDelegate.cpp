@@ -19,6 +19,7 @@
 #include "RootWindow.h"
 #include "Screen.h"
 #include "ServiceRequest.h"
+#include "SessionEpoch.h"
 #include "SettingsKeys.h"
 #include "SettingsStore.h"
 #include "ShellLogging.h"
@@ -199,31 +200,42 @@ void AppDelegate::applicationDidReceiveRemoteNotification(QCoreApplication *, co
 
 void AppDelegate::loadQueryMessage()
 {
-    // Every push fetches: no answer is dropped as stale.
+    // Every push fetches: no answer is dropped as stale. The service hands each message out once, so an answer
+    // that outlives its session is still kept for the user who fetched it, only not announced.
+    const quint64 session = SessionEpoch::current();
+    const std::optional<QString> loginName = Helper::readSettingsByKey(SettingsKeys::kLoginName2);
+    const QJsonValue owner = loginName ? QJsonValue(*loginName) : QJsonValue(QJsonValue::Null);
     ServiceRequest::operation(QStringLiteral("PopManyQueryMessage"))
         .session(ServiceRequest::Session::Current)
         .showsActivity()
         .keepsStale()
-        .fetch(this, [this](const ServiceCall &call) {
-            if (call.failure == ServiceCall::Failure::None) {
-                storeMessages(call.responseText);
+        .fetch(this, [this, session, owner](const ServiceCall &call) {
+            if (call.failure != ServiceCall::Failure::None) {
+                qCWarning(lcShell).noquote() << QStringLiteral("QueryMessage%1").arg(call.errorText);
+                Q_EMIT queryMessageFinished(-1);
                 return;
             }
-            qCWarning(lcShell).noquote() << QStringLiteral("QueryMessage%1").arg(call.errorText);
-            Q_EMIT queryMessageFinished(-1);
+            if (session != SessionEpoch::current()) {
+                qCDebug(lcShell) << "message answer after logout kept unannounced";
+                storeMessages(call.responseText, owner, false);
+                Q_EMIT queryMessageFinished(-1);
+                return;
+            }
+            storeMessages(call.responseText, owner, true);
         });
 }
 
-void AppDelegate::storeMessages(const QString &answer)
+void AppDelegate::storeMessages(const QString &answer, const QJsonValue &owner, bool announce)
 {
     const std::optional<QList<UserMessageQuery>> messages = Tool::readUserMessageQueryFromJson(answer);
     if (!messages || messages->isEmpty()) {
-        Q_EMIT queryMessageFinished(0);
+        if (announce)
+            Q_EMIT queryMessageFinished(0);
         return;
     }
-    const std::optional<QString> loginName = Helper::readSettingsByKey(SettingsKeys::kLoginName2);
-    const QJsonValue owner = loginName ? QJsonValue(*loginName) : QJsonValue(QJsonValue::Null);
     MessageInbox::storeFetchedMessages(*messages, owner);
+    if (!announce)
+        return;
     // Every message is announced, stored or not; the observers read the store, which now holds them.
     for (qsizetype i = 0; i < messages->size(); ++i)
         NotificationCenter::defaultCenter().post(kReceiveRemoteNotification);

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
+#include <QJsonValue>
 #include <QVariantMap>
 
 #include <chrono>
@@ -57,13 +58,14 @@ public:
 Q_SIGNALS:
     // The launch's window with the login screen is showing.
     void loginWindowShown();
-    // A message fetch ended: the number of messages the answer held, or -1 when it failed.
+    // A message fetch ended: the number of messages the answer held, or -1 when it failed or its answer
+    // came after a logout (its messages are then kept for the user who fetched them, unannounced).
     void queryMessageFinished(int count);
 
 private:
     void showLoginWindow();
     void scheduleNetworkCheck();
-    void storeMessages(const QString &answer);
+    void storeMessages(const QString &answer, const QJsonValue &owner, bool announce);
 
     QPointer<PushService> m_push;
     std::unique_ptr<RootWindow> m_window;

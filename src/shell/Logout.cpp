@@ -6,6 +6,7 @@
 #include "HelperSettings.h"
 #include "Screen.h"
 #include "ServiceClient.h"
+#include "SessionEpoch.h"
 #include "SettingsKeys.h"
 #include "SettingsStore.h"
 #include "Singleton.h"
@@ -15,6 +16,8 @@ namespace Logout {
 
 void run(Screen *mainInterface)
 {
+    // A relogin or message fetch still on its way then finds its session gone and changes nothing.
+    SessionEpoch::end();
     DeviceTokenUpload::uploadDeviceToken(std::nullopt);
     Helper::saveSettingValue(QString(), SettingsKeys::kCookie);
     Helper::saveSettingValue(QStringLiteral("0"), SettingsKeys::kAutoLogin);

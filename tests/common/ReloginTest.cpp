@@ -4,6 +4,7 @@
 #include "Relogin.h"
 #include "ServiceClient.h"
 #include "ServiceSimulator.h"
+#include "SessionEpoch.h"
 #include "SettingsKeys.h"
 #include "SettingsStore.h"
 #include "Singleton.h"
@@ -157,33 +158,41 @@ private Q_SLOTS:
 
     void lateAnswerChangesNothing_data()
     {
+        QTest::addColumn<bool>("loggedOut");
         QTest::addColumn<bool>("loginScreenFinished");
         QTest::addColumn<QString>("userAfterwards");
-        QTest::newRow("login screen logged in the same user") << true << QStringLiteral("demo");
-        QTest::newRow("login screen logged in another user") << true << QStringLiteral("dealer");
-        QTest::newRow("stored user changed") << false << QStringLiteral("dealer");
+        QTest::newRow("login screen logged in the same user") << false << true << QStringLiteral("demo");
+        QTest::newRow("login screen logged in another user") << false << true << QStringLiteral("dealer");
+        QTest::newRow("stored user changed") << false << false << QStringLiteral("dealer");
+        QTest::newRow("logged out") << true << false << QStringLiteral("demo");
     }
     void lateAnswerChangesNothing()
     {
+        QFETCH(bool, loggedOut);
         QFETCH(bool, loginScreenFinished);
         QFETCH(QString, userAfterwards);
         m_sim->scriptFault(QStringLiteral("Login"), SimFault::delay(50), 1);
         Relogin relogin;
         QSignalSpy finished(&relogin, &Relogin::finished);
         QVERIFY(relogin.start());
-        // What the login screen does while the relogin is on its way.
-        const QString newerCookie = QStringLiteral("ASP.NET_SessionId=from-login-screen");
+        // What logout or the login screen does while the relogin is on its way: logout ends the session,
+        // removes its password and leaves the empty cookie; the login screen brings a newer cookie.
+        if (loggedOut) {
+            SessionEpoch::end();
+            QVERIFY(SettingsStore::instance().remove(SettingsKeys::kPassword));
+        }
+        const QString cookieAfterwards = loggedOut ? QString() : QStringLiteral("ASP.NET_SessionId=from-login-screen");
         QVERIFY(Helper::saveSettingValue(userAfterwards, SettingsKeys::kLoginName2));
-        QVERIFY(Helper::saveSettingValue(newerCookie, SettingsKeys::kCookie));
-        client().setHeader("Cookie", newerCookie);
+        QVERIFY(Helper::saveSettingValue(cookieAfterwards, SettingsKeys::kCookie));
+        client().setHeader("Cookie", cookieAfterwards);
         if (loginScreenFinished)
             relogin.loginFinished();
 
         QVERIFY(finished.wait(10000));
         QCOMPARE(finished.first().first().toBool(), false);
         QCOMPARE(m_recovered, 0);
-        QCOMPARE(Helper::readSettingsByKey(SettingsKeys::kCookie), newerCookie);
-        QCOMPARE(client().header("Cookie"), newerCookie);
+        QCOMPARE(Helper::readSettingsByKey(SettingsKeys::kCookie), cookieAfterwards);
+        QCOMPARE(client().header("Cookie"), cookieAfterwards);
     }
 
     void olderReloginAnsweredLastIsIgnored()

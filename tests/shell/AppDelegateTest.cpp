@@ -4,10 +4,11 @@
 #include "CheckBox.h"
 #include "CheckNetwork.h"
 #include "DBManager.h"
-#include "FakePushService.h"
 #include "FakeReachability.h"
 #include "FakeSecretStore.h"
+#include "LaunchedApp.h"
 #include "LoginVC.h"
+#include "Logout.h"
 #include "MediaVoicePlayer.h"
 #include "MessageOperations.h"
 #include "NotificationCenter.h"
@@ -24,55 +25,6 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
-
-namespace {
-
-// The application as main starts it, with a fake push service and a reachability probe the test sets.
-struct LaunchedApp
-{
-    FakePushService push;
-    FakeReachability probe;
-    AppDelegate delegate{&push};
-
-    explicit LaunchedApp(Reachability::Kind network = Reachability::WiFi)
-        : probe(network)
-    {
-        CheckNetwork::setReachability(&probe);
-        delegate.setNetworkCheckDelay(std::chrono::milliseconds(0));
-        delegate.applicationDidFinishLaunchingWithOptions(QCoreApplication::instance(), {});
-    }
-    ~LaunchedApp() { CheckNetwork::setReachability(nullptr); }
-
-    RootWindow *window() const { return delegate.window(); }
-    LoginVC *login() const { return qobject_cast<LoginVC *>(window()->rootViewController()); }
-
-    // A user is logged in while a main interface stands over the login screen.
-    Screen *enterMainInterface()
-    {
-        auto *main = new Screen;
-        login()->presentViewController(main, false);
-        return main;
-    }
-    void reactivate()
-    {
-        window()->hide();
-        window()->show();
-    }
-};
-
-// Counts the notifications of one name while it lives.
-struct PostCounter
-{
-    QObject context;
-    int count = 0;
-
-    explicit PostCounter(const QString &name)
-    {
-        NotificationCenter::defaultCenter().addObserver(name, &context, [this](const Notification &) { ++count; });
-    }
-};
-
-} // namespace
 
 class AppDelegateTest : public QObject
 {
@@ -359,6 +311,54 @@ private Q_SLOTS:
         QVERIFY(finished.wait(10000));
         QCOMPARE(finished.size(), 1);
         QCOMPARE(session.sim().requestsFor(QStringLiteral("PopManyQueryMessage")).size(), 1);
+    }
+
+    // A message fetch still on its way at logout stores and announces nothing, not even when another user
+    // logged in before its answer came.
+    void pushFetchOnItsWayAtLogoutChangesNothing_data()
+    {
+        QTest::addColumn<QString>("userAfterwards");   // empty: nobody logs in again
+        QTest::newRow("logged out") << QString();
+        QTest::newRow("another user logged in meanwhile") << QStringLiteral("dealer");
+    }
+
+    // The service hands each message out once: an answer after logout is kept for the user who fetched it,
+    // unannounced, and never for whoever is stored now.
+    void pushFetchOnItsWayAtLogoutChangesNothing()
+    {
+        QFETCH(QString, userAfterwards);
+        ShellSession session;
+        const QString from = QStringLiteral("app-delegate-test-sender");
+        const auto forgetMessages = qScopeGuard([&] {
+            DBManager::deleteUserMessageQueryByFrom(from);
+            DBManager::deleteUserMessageListByFrom(from);
+        });
+        ServiceClient::sharedClient().setHeader(
+            "Cookie", QStringLiteral("ASP.NET_SessionId=") + QString::fromLatin1(session.sim().startSession(QStringLiteral("admin"))));
+        Helper::saveSettingValue(QStringLiteral("admin"), SettingsKeys::kLoginName2);
+        LaunchedApp app;
+        Screen *main = app.enterMainInterface();
+        MessageOperations::queueMessage(session.sim(), QStringLiteral("admin"), from, 3, QStringLiteral("on its way"));
+        session.sim().scriptFault(QStringLiteral("PopManyQueryMessage"), SimFault::delay(300), 1);
+        PostCounter announced(QStringLiteral("ReceiveRemoteNotification"));
+        QSignalSpy finished(&app.delegate, &AppDelegate::queryMessageFinished);
+
+        app.push.deliverNotification({});
+        QTRY_COMPARE(session.sim().requestsFor(QStringLiteral("PopManyQueryMessage")).size(), 1);
+        Logout::run(main);
+        QVERIFY(!app.login()->presentedViewController());
+        if (!userAfterwards.isEmpty()) {
+            Helper::saveSettingValue(userAfterwards, SettingsKeys::kLoginName2);
+            app.enterMainInterface();
+        }
+
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(finished.first().first().toInt(), -1);
+        QCOMPARE(announced.count, 0);
+        QCOMPARE(DBManager::selectUserMessageQueryByUserName(QStringLiteral("admin"), from).size(), 1);
+        if (!userAfterwards.isEmpty())
+            QVERIFY(DBManager::selectUserMessageQueryByUserName(userAfterwards, from).isEmpty());
+        QTRY_VERIFY(ShellSession::idle());
     }
 };
 

@@ -1,16 +1,28 @@
+#include "CheckBox.h"
 #include "DeviceScreens.h"
 #include "DeviceScreensSession.h"
+#include "GlossyButton.h"
+#include "LaunchedApp.h"
 #include "LoginVC.h"
 #include "MainMenuVC.h"
+#include "MessageOperations.h"
 #include "RootWindow.h"
+#include "ShellSession.h"
+#include "SimFault.h"
 #include "TestRegistry.h"
 
 #include <QJsonObject>
+#include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
-// Logout as the wire and the window see it, from a main interface that an automatic login built.
+#include <memory>
+
+// Logout as the wire and the window see it, from a main interface that a login built.
 class LogoutTest : public QObject
 {
     Q_OBJECT
@@ -92,6 +104,112 @@ private Q_SLOTS:
         QVERIFY(next.hasHeader("Cookie"));
         QCOMPARE(next.header("Cookie"), QByteArray());
         QTRY_VERIFY(DeviceScreensSession::idle());
+    }
+
+    // After logout nothing logs the user in again or fetches under the account: not the next activation, not
+    // a push, not a relaunch, and not an answer that was still on its way when the user logged out.
+    void nothingLogsInAfterLogout_data()
+    {
+        QTest::addColumn<bool>("remember");      // the remember-me and auto-login boxes at the login
+        QTest::addColumn<QString>("onItsWay");   // the request still unanswered at logout; empty: none
+        QTest::newRow("remember-me on") << true << QString();
+        QTest::newRow("remember-me off") << false << QString();
+        QTest::newRow("remember-me on, relogin on its way") << true << QStringLiteral("Login");
+        QTest::newRow("remember-me off, relogin on its way") << false << QStringLiteral("Login");
+        QTest::newRow("remember-me on, message fetch on its way") << true << QStringLiteral("PopManyQueryMessage");
+    }
+
+    void nothingLogsInAfterLogout()
+    {
+        QFETCH(bool, remember);
+        QFETCH(QString, onItsWay);
+        ShellSession session;
+        registerDeviceScreens();   // the real home screen, with its logout button
+        const QString from = QStringLiteral("logout-test-sender");
+        const auto forgetMessages = qScopeGuard([&] {
+            DBManager::deleteUserMessageQueryByFrom(from);
+            DBManager::deleteUserMessageListByFrom(from);
+        });
+        PostCounter recovered(QStringLiteral("notice_recover_from"));
+        PostCounter announced(QStringLiteral("ReceiveRemoteNotification"));
+        auto app = std::make_unique<LaunchedApp>();
+        QTRY_COMPARE(app->probe.refreshCount(), 2);
+
+        LoginVC *login = app->login();
+        login->txtName()->setText(QStringLiteral("demo"));
+        login->txtPassword()->setText(QStringLiteral("demo123"));
+        login->checkRememberPWD()->setChecked(remember);
+        login->checkAutoLogin()->setChecked(remember);
+        login->btnLogin()->click();
+        QTRY_VERIFY(login->presentedViewController());
+        QPointer<Screen> mainInterface = login->presentedViewController();
+        QPointer<MainMenuVC> home = mainInterface->findChild<MainMenuVC *>();
+        QVERIFY(home);
+        QCOMPARE(setting(SettingsKeys::kPassword), QStringLiteral("demo123"));
+        QTRY_VERIFY(ShellSession::idle());
+
+        // The answer of onItsWay is held back until after the logout.
+        int answersOnTheirWay = 0;
+        QObject replies;
+        QObject::connect(ServiceClient::sharedClient().networkManager(), &QNetworkAccessManager::finished, &replies,
+                         [&](QNetworkReply *reply) {
+                             if (!onItsWay.isEmpty() && reply->url().path().endsWith(QLatin1Char('/') + onItsWay))
+                                 ++answersOnTheirWay;
+                         });
+        if (!onItsWay.isEmpty()) {
+            const qsizetype sent = session.sim().requestsFor(onItsWay).size();
+            session.sim().scriptFault(onItsWay, SimFault::delay(500), 1);
+            if (onItsWay == QLatin1String("Login")) {
+                app->reactivate();
+            } else {
+                MessageOperations::queueMessage(session.sim(), QStringLiteral("demo"), from, 3,
+                                                QStringLiteral("sent before the logout"));
+                app->push.deliverNotification({});
+            }
+            QTRY_COMPARE(session.sim().requestsFor(onItsWay).size(), sent + 1);
+        }
+        const qsizetype sentBeforeLogout = session.sim().requests().size();
+
+        home->logoutButton()->click();
+        QTRY_VERIFY(!mainInterface);
+        QCOMPARE(setting(SettingsKeys::kPassword), QStringLiteral("<absent>"));
+        if (!onItsWay.isEmpty())
+            QTRY_COMPARE_WITH_TIMEOUT(answersOnTheirWay, 1, 10000);
+        QCOMPARE(setting(SettingsKeys::kCookie), QString());
+        QCOMPARE(ServiceClient::sharedClient().header("Cookie"), std::optional<QString>(QString()));
+        QTRY_VERIFY(ShellSession::idle());   // the blank push token is answered
+
+        // Back to the window, then a push, on the login screen.
+        const int checks = app->probe.refreshCount();
+        app->reactivate();
+        QTRY_COMPARE(app->probe.refreshCount(), checks + 1);
+        app->push.deliverNotification({});
+        QVERIFY(ShellSession::idle());
+        QVERIFY(!app->login()->presentedViewController());
+
+        // A relaunch shows the login screen without logging in, and so do its activation and a push.
+        app.reset();
+        app = std::make_unique<LaunchedApp>();
+        QTRY_COMPARE(app->probe.refreshCount(), 2);
+        QCOMPARE(app->login()->txtPassword()->text(), remember ? QStringLiteral("demo123") : QString());
+        app->reactivate();
+        QTRY_COMPARE(app->probe.refreshCount(), 3);
+        app->push.deliverNotification({});
+        QTRY_VERIFY(ShellSession::idle());
+        QVERIFY(!app->login()->presentedViewController());
+        QVERIFY(!app->login()->isLoginPending());
+
+        for (const RecordedRequest &request : session.sim().requests().mid(sentBeforeLogout)) {
+            QVERIFY2(request.operation != QLatin1String("Login"), "a login after logout");
+            QVERIFY2(request.operation != QLatin1String("PopManyQueryMessage"), "a message fetch after logout");
+        }
+        QCOMPARE(setting(SettingsKeys::kPassword), QStringLiteral("<absent>"));
+        QCOMPARE(setting(SettingsKeys::kCookie), QString());
+        QCOMPARE(recovered.count, 0);
+        QCOMPARE(announced.count, 0);
+        // A fetch on its way at logout keeps its message for the user, unannounced: the service hands it out once.
+        QCOMPARE(DBManager::selectUserMessageQueryByUserName(QStringLiteral("demo"), from).size(),
+                 onItsWay == QLatin1String("PopManyQueryMessage") ? 1 : 0);
     }
 };
 

@@ -7,6 +7,7 @@
 #include "ServiceClient.h"
 #include "ServiceRequest.h"
 #include "SessionCookie.h"
+#include "SessionEpoch.h"
 #include "SettingsKeys.h"
 
 #include <QJsonObject>
@@ -29,39 +30,44 @@ bool Relogin::start()
     const QJsonObject parameters{{QStringLiteral("LoginName"), *loginName},
                                  {QStringLiteral("PassWord"), *password},
                                  {QStringLiteral("Key"), AppConfig::runtime().accessKey}};
-    const quint64 generation = m_loginGeneration;
-    const quint64 sequence = ++m_sentCount;
+    const Sent sent{m_loginGeneration, ++m_sentCount, SessionEpoch::current(), *loginName};
     // Its own sequence rule decides which answer applies, so no answer is dropped as stale here.
     ServiceRequest::operation(QStringLiteral("Login"), parameters)
         .session(ServiceRequest::Session::Current)
         .keepsStale()
-        .fetch(this, [this, generation, sequence, name = *loginName](const ServiceCall &call) {
+        .fetch(this, [this, sent](const ServiceCall &call) {
             if (call.failure != ServiceCall::Failure::None) {
                 qCWarning(lcRelogin).noquote() << QStringLiteral("error:%1").arg(call.errorText);
                 Q_EMIT finished(false);
                 return;
             }
-            answered(call, generation, sequence, name);
+            answered(call, sent);
         });
     return true;
 }
 
-void Relogin::answered(const ServiceCall &call, quint64 generation, quint64 sequence, const QString &loginName)
+void Relogin::answered(const ServiceCall &call, const Sent &sent)
 {
     if (!Tool::readLoginResultFromJson(call.responseText)) {
         Q_EMIT finished(false);
         return;
     }
-    // A login of the login screen, a change of user or a newer relogin applied since the request went out
-    // makes this answer stale: its cookie would replace the newer session.
-    if (generation != m_loginGeneration || sequence < m_appliedSequence
-        || Helper::readSettingsByKey(SettingsKeys::kLoginName2) != loginName) {
+    if (isStale(sent)) {
         qCDebug(lcRelogin) << "stale relogin answer ignored";
         Q_EMIT finished(false);
         return;
     }
-    m_appliedSequence = sequence;
+    m_appliedSequence = sent.sequence;
     SessionCookie::capture(call, ServiceClient::sharedClient());
     NotificationCenter::defaultCenter().post(QStringLiteral("notice_recover_from"));
     Q_EMIT finished(true);
+}
+
+bool Relogin::isStale(const Sent &sent) const
+{
+    // A logout, a login of the login screen, a change of user or a newer relogin applied since the request
+    // went out: its cookie would log the user in again or replace the newer session.
+    return sent.sessionEpoch != SessionEpoch::current() || sent.generation != m_loginGeneration
+        || sent.sequence < m_appliedSequence
+        || Helper::readSettingsByKey(SettingsKeys::kLoginName2) != sent.loginName;
 }

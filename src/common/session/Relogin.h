@@ -7,7 +7,8 @@
 
 // The silent login with the stored name and password that renews the session each time the application
 // becomes active. Its answer counts only while no login of the login screen finished after it was sent,
-// the stored user is still the one it logged in and no newer relogin was applied before it.
+// the user did not log out meanwhile, the stored user is still the one it logged in and no newer relogin
+// was applied before it.
 class Relogin : public QObject
 {
     Q_OBJECT
@@ -27,7 +28,17 @@ Q_SIGNALS:
     void finished(bool recovered);
 
 private:
-    void answered(const ServiceCall &call, quint64 generation, quint64 sequence, const QString &loginName);
+    // What an answer is judged against: the state when its request went out.
+    struct Sent
+    {
+        quint64 generation = 0;
+        quint64 sequence = 0;
+        quint64 sessionEpoch = 0;
+        QString loginName;
+    };
+
+    void answered(const ServiceCall &call, const Sent &sent);
+    bool isStale(const Sent &sent) const;
 
     quint64 m_loginGeneration = 0;
     quint64 m_sentCount = 0;        // numbers the relogins in the order they were sent

@@ -66,7 +66,7 @@ QJsonValue CommandOperations::electric(ServiceSimulator &simulator, const Servic
     const QString serial = args.text(kSerial);
     const QString password = args.text(QStringLiteral("Password"));
     DemoDevices &devices = DemoDevices::of(simulator);
-    if (!args.device(devices, serial, {3}) || password != QLatin1String(kDevicePassword))
+    if (!args.device(devices, serial, {3}) || !devices.isDevicePassword(password))
         return false;
     return devices.setConfigValue(serial, k008Config, QStringLiteral("IsEleOpen"), open ? 1 : 0);
 }

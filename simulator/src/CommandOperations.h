@@ -4,14 +4,12 @@
 
 // The device commands the phone sends from its device menu and popups. Each serves the device families
 // that have the command: {"d": true} when accepted, {"d": false} for a device of another family, one the
-// session may not read, or a wrong password, and status 500 for a body that lacks a member or has one of
-// the wrong kind. An accepted setting is stored, so the next "GetDeviceDetial" shows it.
+// session may not read, or a wrong password (DemoDevices::devicePassword), and status 500 for a body that
+// lacks a member or has one of the wrong kind. An accepted setting is stored, so the next "GetDeviceDetial"
+// shows it.
 class CommandOperations
 {
 public:
-    // The password of the demo devices' power circuit.
-    static constexpr const char *kDevicePassword = "123456";
-
     static void install(ServiceSimulator &simulator);
 
 private:

@@ -20,6 +20,7 @@ Q_DECLARE_LOGGING_CATEGORY(lcSimulator)
 
 namespace {
 const QString kDevices = QStringLiteral("Devices");
+const QString kDevicePassword = QStringLiteral("DevicePassword");
 const QString k007 = QStringLiteral("KVD007Device_Config");
 const QString k100 = QStringLiteral("KVD100Device_Config");
 const QString k910 = QStringLiteral("KVD910Opt");
@@ -311,6 +312,44 @@ bool DemoDevices::setConfigValue(const QString &serialnumber, const QString &fam
     return true;
 }
 
+QJsonObject DemoDevices::builtInFile()
+{
+    QFile file(QString::fromLatin1(kBuiltInFile));
+    return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
+}
+
+QString DemoDevices::builtInDevicePassword()
+{
+    return builtInFile().value(kDevicePassword).toString();
+}
+
+QString DemoDevices::devicePassword()
+{
+    ensureBuilt();
+    return m_devicePassword;
+}
+
+bool DemoDevices::isDevicePassword(const QString &text)
+{
+    const QString password = devicePassword();
+    return !password.isEmpty() && text == password;
+}
+
+bool DemoDevices::holdSetting(const QString &serialnumber, const QString &operation, const QJsonObject &members)
+{
+    DemoDevice *device = find(serialnumber);
+    if (!device)
+        return false;
+    device->heldSettings.insert(operation, members);
+    return true;
+}
+
+QJsonObject DemoDevices::heldSetting(const QString &serialnumber, const QString &operation)
+{
+    const DemoDevice *device = find(serialnumber);
+    return device ? device->heldSettings.value(operation) : QJsonObject();
+}
+
 QJsonObject DemoDevices::computedConfig(const DemoDevice &device, const QString &member) const
 {
     const quint64 s = device.seed;
@@ -473,11 +512,15 @@ void DemoDevices::ensureBuilt()
 void DemoDevices::loadHandWritten()
 {
     QJsonValue list = m_data.section(kDevices);
-    if (!list.isArray()) {
-        QFile file(QString::fromLatin1(kBuiltInFile));
-        if (file.open(QIODevice::ReadOnly))
-            list = QJsonDocument::fromJson(file.readAll()).object().value(kDevices);
+    QJsonValue password = m_data.section(kDevicePassword);
+    if (!list.isArray() || !password.isString()) {
+        const QJsonObject builtIn = builtInFile();
+        if (!list.isArray())
+            list = builtIn.value(kDevices);
+        if (!password.isString())
+            password = builtIn.value(kDevicePassword);
     }
+    m_devicePassword = password.toString();
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     QSet<QString> seen;
     for (const QJsonValue &entry : list.toArray()) {

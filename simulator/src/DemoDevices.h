@@ -49,6 +49,8 @@ struct DemoDevice
 
     // Members changed from the computed family settings, per family member ("KVD007Device_Config", ...).
     QHash<QString, QJsonObject> configChanges;
+    // Settings the device holds that no detail answer shows: operation name -> the members last accepted.
+    QHash<QString, QJsonObject> heldSettings;
 };
 
 // The last fix of a device at a moment.
@@ -97,6 +99,15 @@ public:
     // Stores one changed setting; false when the device has no such family member.
     bool setConfigValue(const QString &serialnumber, const QString &familyMember, const QString &key,
                         const QJsonValue &value);
+    // The command password of every demo device: "DevicePassword" of the demo data, else of the built-in
+    // devices.json. Commands that need one refuse any other text, and every text when there is none.
+    QString devicePassword();
+    bool isDevicePassword(const QString &text);
+    static QString builtInDevicePassword();
+    // The members of the last accepted operation of a device whose setting no answer shows; empty when
+    // none was accepted. holdSetting is false for an unknown device.
+    bool holdSetting(const QString &serialnumber, const QString &operation, const QJsonObject &members);
+    QJsonObject heldSetting(const QString &serialnumber, const QString &operation);
 
     static bool isObd(int typeId) { return typeId == 13 || typeId == 21; }
     static QString typeName(int typeId);
@@ -105,6 +116,7 @@ public:
     static QString addressAt(double lat, double lng);
 
 private:
+    static QJsonObject builtInFile();
     void ensureBuilt();
     void loadHandWritten();
     void generateFleet(const QString &root, int count, quint64 seed, int number);
@@ -114,4 +126,5 @@ private:
     bool m_built = false;
     QList<DemoDevice> m_devices;
     QHash<QString, qsizetype> m_bySerial;
+    QString m_devicePassword;
 };

@@ -1,7 +1,6 @@
 #include "SettingOperations.h"
 
 #include "CommandArgs.h"
-#include "CommandOperations.h"
 #include "DemoDevices.h"
 
 #include <QRegularExpression>
@@ -22,10 +21,11 @@ void SettingOperations::install(ServiceSimulator &simulator)
         return setCenter(simulator, call);
     });
     simulator.addOperation(QStringLiteral("QuenloSetCenterNo"), [&simulator](const ServiceSimulator::Call &call) {
-        return quenloNumber(simulator, call, kSerial);
+        return quenloNumber(simulator, call, QStringLiteral("QuenloSetCenterNo"), kSerial);
     });
     simulator.addOperation(QStringLiteral("QuenloSetListen"), [&simulator](const ServiceSimulator::Call &call) {
-        return quenloNumber(simulator, call, QStringLiteral("Serialumber"));   // so spelt by the service
+        // so spelt by the service
+        return quenloNumber(simulator, call, QStringLiteral("QuenloSetListen"), QStringLiteral("Serialumber"));
     });
     simulator.addOperation(QStringLiteral("KVD008SetListenNumber"), [&simulator](const ServiceSimulator::Call &call) {
         return setListenNumber(simulator, call);
@@ -76,25 +76,27 @@ void SettingOperations::addChoice(ServiceSimulator &simulator, const QString &na
 void SettingOperations::addInterval(ServiceSimulator &simulator, const QString &name, const QString &member,
                                     const QList<int> &types, const QString &family, const QString &storedKey)
 {
-    simulator.addOperation(name, [&simulator, member, types, family, storedKey](const ServiceSimulator::Call &call)
+    simulator.addOperation(name, [&simulator, name, member, types, family, storedKey](const ServiceSimulator::Call &call)
                                      -> QJsonValue {
         CommandArgs args(call);
         const QString serial = args.text(kSerial);
         const qint64 interval = args.integer(member);
+        QJsonObject held{{member, interval}};
         if (member == QLatin1String("interval"))
-            args.integer(QStringLiteral("count"));
+            held.insert(QStringLiteral("count"), args.integer(QStringLiteral("count")));
         DemoDevices &devices = DemoDevices::of(simulator);
         if (!args.device(devices, serial, types) || interval < 1 || interval > std::numeric_limits<int>::max())
             return false;
         if (family.isEmpty())
-            return true;
+            return devices.holdSetting(serial, name, held);
         return devices.setConfigValue(serial, family, storedKey, QString::number(interval));
     });
 }
 
 bool SettingOperations::isPhoneNumber(const QString &text)
 {
-    static const QRegularExpression rule(QStringLiteral("^\\+?[0-9]{3,20}$"));
+    // "$" would also match before a final line break.
+    static const QRegularExpression rule(QRegularExpression::anchoredPattern(QStringLiteral("\\+?[0-9]{3,20}")));
     return text.isEmpty() || rule.match(text).hasMatch();
 }
 
@@ -110,12 +112,15 @@ QJsonValue SettingOperations::setCenter(ServiceSimulator &simulator, const Servi
 }
 
 QJsonValue SettingOperations::quenloNumber(ServiceSimulator &simulator, const ServiceSimulator::Call &call,
-                                           const QString &serialKey)
+                                           const QString &operation, const QString &serialKey)
 {
     CommandArgs args(call);
     const QString serial = args.text(serialKey);
     const QString number = args.text(QStringLiteral("PhoneNum"));
-    return args.device(DemoDevices::of(simulator), serial, {4}) && isPhoneNumber(number);
+    DemoDevices &devices = DemoDevices::of(simulator);
+    if (!args.device(devices, serial, {4}) || !isPhoneNumber(number))
+        return false;
+    return devices.holdSetting(serial, operation, {{QStringLiteral("PhoneNum"), number}});
 }
 
 QJsonValue SettingOperations::setListenNumber(ServiceSimulator &simulator, const ServiceSimulator::Call &call)
@@ -175,7 +180,7 @@ QJsonValue SettingOperations::setPhoneNumber(ServiceSimulator &simulator, const 
     for (int n = 1; n <= 4; ++n)
         numbers << args.text(QStringLiteral("Tel%1").arg(n));
     DemoDevices &devices = DemoDevices::of(simulator);
-    if (!args.device(devices, serial, {3, 6}) || password != QLatin1String(CommandOperations::kDevicePassword)
+    if (!args.device(devices, serial, {3, 6}) || !devices.isDevicePassword(password)
         || opt != QLatin1String("A"))
         return false;
     for (const QString &number : numbers) {

@@ -270,8 +270,7 @@ QList<DemoRun::Stage> DemoRun::trackingStages()
                                    break;
                                }
                            }
-                           push(QStringLiteral("OnlineTrackVC"),
-                                {{QStringLiteral("currentModel"), 0}, {QStringLiteral("isShowTrack"), true}});
+                           push(ScreenName::kOnlineTrackVC, {{ScreenArg::kCurrentModel, 0}, {ScreenArg::kIsShowTrack, true}});
                        });
          },
          [top] {
@@ -284,7 +283,7 @@ QList<DemoRun::Stage> DemoRun::trackingStages()
         {QStringLiteral("replay-panel.png"),
          [push] {
              Singleton::shared().setPlayerSpeed(Singleton::kFastestPlayerSpeed);
-             push(QStringLiteral("OnlineTrackVC"), {{QStringLiteral("currentModel"), 1}, {QStringLiteral("isShowTrack"), true}});
+             push(ScreenName::kOnlineTrackVC, {{ScreenArg::kCurrentModel, 1}, {ScreenArg::kIsShowTrack, true}});
          },
          [top] { const OnlineTrackVC *track = top(); return track && track->datePickerView(); }, 20000},
         // The default window replayed a few seconds in: marker, line, progress strip and bar.
@@ -299,8 +298,8 @@ QList<DemoRun::Stage> DemoRun::trackingStages()
          [push] {
              QVariantMap args;
              if (const std::optional<MobileDeviceAndLocation> device = DBManager::readSingleMobileDevice())
-                 args.insert(QStringLiteral("deviceInfo"), QVariant::fromValue(*device));
-             push(QStringLiteral("ElectricRailVC"), args);
+                 args.insert(ScreenArg::kDeviceInfo, QVariant::fromValue(*device));
+             push(ScreenName::kElectricRailVC, args);
          },
          [] { return true; }, 20000},
     };

@@ -61,8 +61,10 @@ private:
     }
     void pushScreen(Screen *screen) const;
     void pushScreen(const QString &name, const QVariantMap &args) const;
-    // The screen name opens for the demo account's first device of typeId ("deviceInfo" added to args).
+    // The screen name opens for the demo account's first device of typeId (ScreenArg::kDeviceInfo added to args).
     void pushDeviceScreen(int typeId, const QString &name, QVariantMap args) const;
+    // Makes the demo device of typeId current and taps the home screen's entry.
+    void openHomeEntryWithCurrent(int typeId, const QString &entry) const;
 
     void poll();
     QList<Stage> trackingStages();

@@ -5,10 +5,13 @@
 #include "AlertBox.h"
 #include "AppDelegate.h"
 #include "CommandPopup.h"
+#include "DBManager.h"
 #include "DeviceDetailVC.h"
 #include "DeviceListQuery.h"
 #include "DeviceListReaders.h"
 #include "GroupedTableView.h"
+#include "HomePageButton.h"
+#include "MainMenuVC.h"
 #include "ModalPopup.h"
 #include "NavViewController.h"
 #include "RootWindow.h"
@@ -16,11 +19,14 @@
 #include "ScreenTable.h"
 #include "SecuritySettingVC.h"
 #include "ServiceRequest.h"
+#include "Singleton.h"
+#include "TabBarController.h"
 #include "TableRowView.h"
 #include "ValueKinds.h"
 #include "WaitingOverlay.h"
 
 #include <QApplication>
+#include <QPushButton>
 
 #include <QScrollBar>
 
@@ -136,11 +142,11 @@ QList<DemoRun::Stage> DemoRun::popupStages(const std::function<void(int)> &openM
         nextPopup(QStringLiteral("popup-listen-number.png"), 2),
         menuPopup(QStringLiteral("popup-vibration.png"), 33, 2),
         menuPopup(QStringLiteral("popup-interval-606.png"), 13, 6, scrollToOperations),
-        // The home screen's security entry for the OBD pickup.
+        // The home screen's security entry, with the OBD pickup made the current device.
         {QStringLiteral("security.png"),
          [this, clearOverlays] {
              clearOverlays();
-             pushDeviceScreen(21, ScreenName::kSecuritySettingVC, {});
+             openHomeEntryWithCurrent(21, QStringLiteral("security"));
          },
          [security] {
              const SecuritySettingVC *shown = security();
@@ -149,4 +155,28 @@ QList<DemoRun::Stage> DemoRun::popupStages(const std::function<void(int)> &openM
          },
          20000},
     };
+}
+
+void DemoRun::openHomeEntryWithCurrent(int typeId, const QString &entry) const
+{
+    NavViewController *nav = navigation();
+    auto *tabs = nav && !nav->viewControllers().isEmpty()
+                     ? qobject_cast<TabBarController *>(nav->viewControllers().constFirst())
+                     : nullptr;
+    if (!tabs)
+        return;
+    for (const MobileDeviceAndLocation &row : m_menuDevices) {
+        if (ValueKinds::integer(row.deviceTypeID) != typeId)
+            continue;
+        // Made current as the device list makes a tapped device current.
+        Singleton::shared().setLastSerialnumber(ValueKinds::display(row.Serialnumber));
+        DBManager::saveOrUpdataMobileDeviceDB(row);
+        nav->popToRootViewControllerAnimated(false);
+        tabs->setSelectedIndex(0);
+        if (auto *home = qobject_cast<MainMenuVC *>(tabs->selectedViewController())) {
+            if (HomePageButton *button = home->entry(entry))
+                button->backgroundBtn()->click();
+        }
+        return;
+    }
 }

@@ -1,18 +1,12 @@
-#include "AccountAndSettingsScreens.h"
 #include "AppConfig.h"
 #include "AppDelegate.h"
 #include "AppPaths.h"
+#include "AppScreens.h"
 #include "DemoRun.h"
-#include "DeviceScreens.h"
 #include "FirstPaintReport.h"
-#include "ReportScreens.h"
-#include "OperationsScreens.h"
-#include "PlacesScreens.h"
-#include "MessageScreens.h"
 #include "RootWindow.h"
 #include "Screen.h"
 #include "SettingsStore.h"
-#include "TrackingScreens.h"
 #include "WebSocketPushService.h"
 
 #include <QApplication>
@@ -23,18 +17,6 @@
 #include <QTimer>
 
 namespace {
-
-// Each folder's real screens, in any order; every other screen of the table opens as its placeholder.
-void registerScreens()
-{
-    registerTrackingScreens();
-    registerDeviceScreens();
-    registerAccountAndSettingsScreens();
-    registerReportScreens();
-    registerOperationsScreens();
-    registerPlacesScreens();
-    registerMessageScreens();
-}
 
 // Secret changes reach a keychain in the background; the last ones get a moment to land once the window is
 // closed, rather than being lost with the process. This loop follows the main one; it runs inside no other call.
@@ -114,7 +96,7 @@ int main(int argc, char *argv[])
     demo.screenshotDir = parser.value(screenshotOption);
     demo.quitWhenDone = parser.isSet(quitOption);
 
-    registerScreens();
+    registerAppScreens();
 
     WebSocketPushService push(QUrl(config.pushUrl));
     AppDelegate delegate(&push);

@@ -234,11 +234,13 @@ void TileLayer::request(int z, int x, int y)
     request.setHeader(QNetworkRequest::UserAgentHeader,
                       QStringLiteral("%1/%2").arg(QCoreApplication::applicationName(), QCoreApplication::applicationVersion()));
     QNetworkReply *reply = network()->get(request);
+    // An endless tile would grow the memory and the cache's temporary file, a trickle would hold it for ever.
+    DownloadGuard *guard = DownloadGuard::attach(reply, m_limits);
     m_pending.insert(tileKey, reply);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, tileKey] { finished(reply, tileKey); });
+    connect(reply, &QNetworkReply::finished, this, [this, reply, guard, tileKey] { finished(reply, guard, tileKey); });
 }
 
-void TileLayer::finished(QNetworkReply *reply, quint64 tileKey)
+void TileLayer::finished(QNetworkReply *reply, DownloadGuard *guard, quint64 tileKey)
 {
     reply->deleteLater();
     const auto pending = m_pending.constFind(tileKey);
@@ -247,9 +249,16 @@ void TileLayer::finished(QNetworkReply *reply, quint64 tileKey)
     m_pending.erase(pending);
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() == QNetworkReply::NoError) {
+    const std::optional<QByteArray> body = guard->take();
+    if (guard->abortReason() == ServiceCall::Failure::TooLarge) {
+        qCWarning(lcMap) << "tile too large:" << reply->url().path();
+        m_failed.insert(tileKey, -1);
+    } else if (guard->abortReason() == ServiceCall::Failure::Deadline) {
+        qCDebug(lcMap) << "tile not in time:" << reply->url().path();
+        m_failed.insert(tileKey, m_clock.elapsed());
+    } else if (reply->error() == QNetworkReply::NoError) {
         QImage image;
-        if (image.loadFromData(reply->readAll())) {
+        if (body && image.loadFromData(*body)) {
             m_failed.remove(tileKey);
             m_memory.insert(tileKey, new QImage(image.convertToFormat(QImage::Format_ARGB32_Premultiplied)));
         } else {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DownloadGuard.h"
 #include "MapCamera.h"
 #include "TileSource.h"
 
@@ -25,7 +26,9 @@ public:
     enum class GridStyle { Standard, Satellite };
 
     static constexpr int kMemoryTiles = 256;
-    static constexpr int kTransferTimeoutMs = 15000;
+    static constexpr int kTransferTimeoutMs = 15000;   // without a byte
+    static constexpr int kTileDeadlineMs = 30000;      // for the whole tile
+    static constexpr qint64 kMaxTileBytes = 2 * 1024 * 1024;
     static constexpr qint64 kRetryAfterMs = 30000;   // after a failure other than "not found"
 
     explicit TileLayer(QObject *parent = nullptr);
@@ -44,6 +47,10 @@ public:
     // The tile level drawn at a zoom.
     int tileZoom(double zoom) const;
 
+    // The total deadline and size cap of each tile download (tests shorten the deadline).
+    void setDownloadLimits(const DownloadGuard::Limits &limits) { m_limits = limits; }
+    const DownloadGuard::Limits &downloadLimits() const { return m_limits; }
+
     bool hasTile(int z, int x, int y) const;
     int pendingCount() const { return int(m_pending.size()); }
 
@@ -56,12 +63,13 @@ private:
     void drawGrid(QPainter &painter, const MapCamera &camera, int z, const QRectF &clip) const;
     bool drawStandIn(QPainter &painter, int z, int x, int y, const QRectF &target) const;
     void request(int z, int x, int y);
-    void finished(QNetworkReply *reply, quint64 tileKey);
+    void finished(QNetworkReply *reply, DownloadGuard *guard, quint64 tileKey);
     QNetworkAccessManager *network();
 
     TileSource m_source;
     GridStyle m_gridStyle = GridStyle::Standard;
     QNetworkAccessManager *m_network = nullptr;
+    DownloadGuard::Limits m_limits{kMaxTileBytes, kTileDeadlineMs};
     QCache<quint64, QImage> m_memory{kMemoryTiles};
     QHash<quint64, QPointer<QNetworkReply>> m_pending;
     QHash<quint64, qint64> m_failed;   // tile -> clock time of the failure; -1: never ask again

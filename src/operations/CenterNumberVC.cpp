@@ -2,7 +2,6 @@
 
 #include "CommandSender.h"
 #include "Texts.h"
-#include "ValueKinds.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -37,7 +36,7 @@ void CenterNumberVC::viewWillAppear(bool animated)
     CommandPopup::viewWillAppear(animated);
     const std::shared_ptr<Device> record = deviceDetail();
     if (is008(deviceTypeId()) && record && record->kVD008DeviceConfig)
-        m_centerNumberText->setText(ValueKinds::display(record->kVD008DeviceConfig->centerNum));
+        m_centerNumberText->setText(fieldText(record->kVD008DeviceConfig->centerNum));
 }
 
 void CenterNumberVC::done()
@@ -59,6 +58,7 @@ void CenterNumberVC::doCenterNumberFor008(const QString &number)
 {
     CommandSender::Command command;
     command.operation = QStringLiteral("KVD008SetCenter");
+    command.logsResult = CommandSender::ResultLog::DMember;
     command.serialNumber = serialNumber();
     command.parameters.insert(QStringLiteral("CenterNum"), number);
     command.showsActivity = true;

@@ -3,6 +3,7 @@
 #include "AppConfig.h"
 #include "CommandInputs.h"
 #include "DeviceFamilies.h"
+#include "HelperSettings.h"
 #include "HelperViews.h"
 #include "KeyboardLift.h"
 #include "ModalPopup.h"
@@ -116,6 +117,11 @@ void CommandPopup::fitHeight()
 void CommandPopup::refuse(const QString &textKey)
 {
     Helper::showNotify(false, Texts::text(textKey), this);
+}
+
+QString CommandPopup::fieldText(const QJsonValue &value)
+{
+    return Helper::isNotNullString(ValueKinds::display(value)).value_or(QString());
 }
 
 std::optional<QString> CommandPopup::checkedPhoneNumber(const QLineEdit *field)

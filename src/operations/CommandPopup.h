@@ -47,6 +47,8 @@ protected:
     // The record's serial number as text; empty without one.
     QString serialNumber() const;
 
+    // A record value as its field shows it: empty when absent, null or blank (only spaces and tabs).
+    static QString fieldText(const QJsonValue &value);
     // The field's phone number (CommandInputs::phoneNumber); none, with a notice over the popup, when it is
     // not one.
     std::optional<QString> checkedPhoneNumber(const QLineEdit *field);

@@ -6,10 +6,11 @@
 #include <QLineEdit>
 #include <QWidget>
 
-KeyboardLift::KeyboardLift(QLineEdit *field, QWidget *popup)
+KeyboardLift::KeyboardLift(QLineEdit *field, QWidget *popup, Target target)
     : QObject(field)
     , m_field(field)
     , m_popup(popup)
+    , m_target(target)
 {
     field->installEventFilter(this);
     connect(field, &QLineEdit::returnPressed, field, [field] { field->clearFocus(); });
@@ -18,6 +19,12 @@ KeyboardLift::KeyboardLift(QLineEdit *field, QWidget *popup)
 int KeyboardLift::lift(int fieldTop, int popupHeight)
 {
     return fieldTop + kFieldMargin - (popupHeight - kKeyboardHeight);
+}
+
+QRect KeyboardLift::liftedFrame(Target target, const QRect &saved, int by)
+{
+    const int y = target == Target::AboveTop ? -by : saved.y() - by + kResidualOffset;
+    return QRect(QPoint(saved.x(), y), saved.size());
 }
 
 void KeyboardLift::beginEditing()
@@ -30,7 +37,7 @@ void KeyboardLift::beginEditing()
     const int by = lift(m_field->geometry().top(), m_popup->height());
     if (by < 1)
         return;
-    m_popup->move(m_oldFrame.x(), m_oldFrame.y() - by + kResidualOffset);
+    m_popup->move(liftedFrame(m_target, m_oldFrame, by).topLeft());
     m_lifted = true;
 }
 

@@ -18,12 +18,20 @@ public:
     static constexpr int kFieldMargin = 32;
     static constexpr int kResidualOffset = 100;
 
+    // Where a lifted popup goes: by the lift from the saved frame, less a residual 100 points (the command
+    // popups), or to y = minus the lift whatever the saved frame (the phone-number popup).
+    enum class Target { FromSavedFrame, AboveTop };
+
     // Watches field of popup; the lift belongs to the field.
-    KeyboardLift(QLineEdit *field, QWidget *popup);
+    KeyboardLift(QLineEdit *field, QWidget *popup, Target target = Target::FromSavedFrame);
 
     // How far a field whose top edge is fieldTop (in its parent) lifts a popup of popupHeight; under 1
     // moves nothing.
     static int lift(int fieldTop, int popupHeight);
+    // The frame of a popup saved as saved, lifted by by (1 or more).
+    static QRect liftedFrame(Target target, const QRect &saved, int by);
+
+    Target target() const { return m_target; }
 
     // The frame saved when editing began.
     QRect oldFrame() const { return m_oldFrame; }
@@ -38,6 +46,7 @@ protected:
 private:
     QLineEdit *m_field;
     QPointer<QWidget> m_popup;
+    Target m_target;
     QRect m_oldFrame;
     bool m_lifted = false;
 };

@@ -50,7 +50,7 @@ QLineEdit *LikeNumberVC::addRow(QWidget *page, const QString &label, const QStri
     auto *field = new QLineEdit(page);
     field->setPlaceholderText(text("please_input_telNum"));
     field->setMinimumHeight(30);
-    new KeyboardLift(field, this);
+    new KeyboardLift(field, this, KeyboardLift::Target::AboveTop);
     grid->addWidget(name, row, 0);
     grid->addWidget(field, row, 1);
     if (button) {
@@ -123,7 +123,7 @@ void LikeNumberVC::viewWillAppear(bool animated)
     const std::shared_ptr<Device> record = deviceDetail();
     const KVD007DeviceConfig *c007 = record ? record->kVD007DeviceConfig.get() : nullptr;
     const SKVD008Config *c008 = record ? record->kVD008DeviceConfig.get() : nullptr;
-    const auto show = [](QLineEdit *field, const QJsonValue &value) { field->setText(ValueKinds::display(value)); };
+    const auto show = [](QLineEdit *field, const QJsonValue &value) { field->setText(fieldText(value)); };
     Page shown = kNoPage;
     if (typeId == 2) {
         shown = kPage007;
@@ -166,6 +166,7 @@ void LikeNumberVC::bind(const QLineEdit *field, int buttonNum, bool writesSosCal
         return;
     CommandSender::Command command;
     command.operation = QStringLiteral("KVD007SetAuthorizedPhoneNumber");
+    command.logsParameters = true;
     command.serialNumber = serialNumber();
     command.parameters.insert(QStringLiteral("ButtonNum"), buttonNum);
     command.parameters.insert(QStringLiteral("phonenumberforreceivingSMS"), *number);

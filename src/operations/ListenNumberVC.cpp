@@ -36,9 +36,9 @@ void ListenNumberVC::viewWillAppear(bool animated)
     if (!config)
         return;
     if (typeId == 3 || typeId == 6)
-        m_phoneNumberText->setText(ValueKinds::display(config->sOSNum4));
+        m_phoneNumberText->setText(fieldText(config->sOSNum4));
     else if (typeId == 33)
-        m_phoneNumberText->setText(ValueKinds::display(config->listenNumber));
+        m_phoneNumberText->setText(fieldText(config->listenNumber));
 }
 
 void ListenNumberVC::done()
@@ -96,6 +96,7 @@ void ListenNumberVC::listenNumberFor201A(const QString &number)
 {
     CommandSender::Command command;
     command.operation = QStringLiteral("KVD008SetListenNumber");
+    command.logsResult = CommandSender::ResultLog::AnswerText;
     command.serialNumber = serialNumber();
     command.parameters.insert(QStringLiteral("ListenNumber"), number);
     command.writeBack = [record = deviceDetail(), number] {

@@ -62,6 +62,7 @@ CommandSender::Command OverSpeedAlarmVC::command(int chosen) const
     const std::shared_ptr<Device> record = deviceDetail();
     if (is201A(typeId)) {
         command.operation = QStringLiteral("KVD008SetOverSpeedAlarm");
+        command.logsResult = CommandSender::ResultLog::AnswerText;
         command.parameters.insert(QStringLiteral("OverSpeed"), chosen);
         command.writeBack = [record, chosen] {
             if (record && record->kVD008DeviceConfig)

@@ -24,7 +24,6 @@
 #include "WaitingOverlay.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -65,7 +64,7 @@ QString switchName(int tag)
 SecuritySettingVC::SecuritySettingVC(QWidget *parent)
     : Screen(parent)
 {
-    setObjectName(QStringLiteral("SecuritySettingVC"));
+    setObjectName(ScreenName::kSecuritySettingVC);
 }
 
 bool SecuritySettingVC::isObdDevice(const std::optional<MobileDeviceAndLocation> &device)
@@ -118,6 +117,9 @@ void SecuritySettingVC::showDevice()
     m_deviceDetail.reset();
     m_settingDic = {};
     m_alarmInfoList.clear();
+    // The answer the overlay waits for will be dropped, so nothing else would take it down.
+    if (m_hud)
+        m_hud->hideAnimated(false);
     if (!isObdDevice(m_deviceInfo)) {
         setTitle(Texts::text(QStringLiteral("security")));
         reloadData();
@@ -251,8 +253,7 @@ void SecuritySettingVC::switchValueChanged(ToggleSwitch *sender)
     command.showsActivity = true;
     command.successKey.clear();
     command.failureKey = QStringLiteral("set_models");
-    qCDebug(lcOperations).noquote() << kOptionOperation
-                                    << QJsonDocument(CommandSender::body(command)).toJson(QJsonDocument::Compact);
+    command.logsParameters = true;
     const QPointer<SecuritySettingVC> self(this);
     const std::shared_ptr<Device> record = m_deviceDetail;
     const int shown = m_shown;

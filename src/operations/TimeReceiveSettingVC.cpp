@@ -4,7 +4,6 @@
 #include "CommandSender.h"
 #include "SegmentedControl.h"
 #include "Texts.h"
-#include "ValueKinds.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -63,8 +62,7 @@ void TimeReceiveSettingVC::viewWillAppear(bool animated)
         stored = record->kVD008DeviceConfig->interval;
     else if (record && !is201A(typeId) && record->kVD007DeviceConfig)
         stored = record->kVD007DeviceConfig->intervalTime;
-    const QString text = ValueKinds::display(stored);
-    m_timeText->setText(text.trimmed().isEmpty() ? QString() : text);
+    m_timeText->setText(fieldText(stored));
     m_segment->setVisible(is606(typeId));
 }
 
@@ -129,6 +127,7 @@ void TimeReceiveSettingVC::doReceiveFor201A(int interval)
 {
     CommandSender::Command command;
     command.operation = QStringLiteral("KVD008SetInterval");
+    command.logsResult = CommandSender::ResultLog::AnswerText;
     command.serialNumber = serialNumber();
     command.parameters.insert(QStringLiteral("Interval"), interval);
     command.writeBack = [record = deviceDetail(), interval] {

@@ -3,7 +3,13 @@
 #include "LocalDates.h"
 #include "ValueKinds.h"
 
+#include <QStringList>
+
 namespace {
+
+// The members filled from the record's own values; the switches are booleans and always have one.
+const QStringList kSourceMembers{QStringLiteral("CartTId"), QStringLiteral("Mil"), QStringLiteral("CarCode"),
+                                 QStringLiteral("CarBodyCode"), QStringLiteral("BuyTime")};
 
 void insertText(QJsonObject &options, const QString &member, const QJsonValue &value)
 {
@@ -65,6 +71,10 @@ QJsonObject fromConfig(const KVD913DeviceConfig *config)
     insertText(options, QStringLiteral("CarBodyCode"), config->carBodyCode);
     if (const std::optional<QString> buyTime = Tool::stringFromDate(config->buyTime))
         options.insert(QStringLiteral("BuyTime"), *buyTime);
+    for (const QString &member : kSourceMembers) {
+        if (config->nullMembers.contains(member))
+            options.insert(member, QJsonValue::Null);
+    }
     KVD913DeviceConfig copy = *config;
     for (int i = 0; i < kSwitchCount; ++i)
         options.insert(switchMember(i), switchText(*switchFlag(copy, i)));

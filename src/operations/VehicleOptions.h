@@ -19,9 +19,9 @@ bool *switchFlag(KVD913DeviceConfig &config, int index);
 QString switchText(bool on);
 
 // The nine members from the vehicle settings of a detail record. No settings: the four switches "False"
-// and nothing else. A field without value is left out: the record does not keep an absent member apart
-// from a null one, and leaving it out never overwrites what the service holds. "Mil" goes out as a number
-// (a text that is not one is left out), "BuyTime" as the local "MM/dd/yyyy HH:mm:ss".
+// and nothing else. A member the answer did not carry is left out (the service keeps its value); one that
+// came as null goes out as null. "Mil" goes out as a number (a text that is not one is left out),
+// "BuyTime" as the local "MM/dd/yyyy HH:mm:ss"; the switches always as "True"/"False".
 QJsonObject fromConfig(const KVD913DeviceConfig *config);
 
 } // namespace VehicleOptions

@@ -38,6 +38,7 @@ CommandSender::Command VibrationSensitivityVC::command(int chosen) const
     if (typeId != 33 && typeId != 35)
         return command;
     command.operation = QStringLiteral("KVD008SetVibration");
+    command.logsResult = CommandSender::ResultLog::AnswerText;
     command.parameters.insert(QStringLiteral("Vibration"), chosen);
     command.writeBack = [record = deviceDetail(), chosen] {
         if (record && record->kVD008DeviceConfig)

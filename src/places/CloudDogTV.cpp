@@ -12,6 +12,7 @@
 #include "NavigationController.h"
 #include "PlacesLogging.h"
 #include "RootWindow.h"
+#include "ScreenTable.h"
 #include "SegmentedControl.h"
 #include "ServiceRequest.h"
 #include "SettingsKeys.h"
@@ -60,7 +61,7 @@ PagedListController::Rules pagingRules()
 CloudDogTV::CloudDogTV(QWidget *parent)
     : Screen(parent)
 {
-    setObjectName(QStringLiteral("CloudDogTV"));
+    setObjectName(ScreenName::kCloudDogTV);
 }
 
 CloudDogTV::~CloudDogTV() = default;

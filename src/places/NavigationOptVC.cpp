@@ -6,6 +6,7 @@
 #include "NavigationVC.h"
 #include "PlaceSearchClient.h"
 #include "PlacesLogging.h"
+#include "ScreenTable.h"
 #include "SegmentedControl.h"
 #include "Texts.h"
 
@@ -40,7 +41,7 @@ QLineEdit *makeField(const QString &name, const QString &placeholderKey, int top
 NavigationOptVC::NavigationOptVC(QWidget *parent)
     : Screen(parent)
 {
-    setObjectName(QStringLiteral("NavigationOptVC"));
+    setObjectName(ScreenName::kNavigationOptVC);
     m_searchDelay.setSingleShot(true);
     m_searchDelay.setInterval(kDebounceMs);
     connect(&m_searchDelay, &QTimer::timeout, this, &NavigationOptVC::textFieldTextChange);

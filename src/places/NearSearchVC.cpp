@@ -6,6 +6,7 @@
 #include "MapView.h"
 #include "PlaceSearchClient.h"
 #include "PlacesLogging.h"
+#include "ScreenTable.h"
 #include "Texts.h"
 
 #include <QLineEdit>
@@ -19,7 +20,7 @@ constexpr int kBarHeight = 44;
 NearSearchVC::NearSearchVC(QWidget *parent)
     : Screen(parent)
 {
-    setObjectName(QStringLiteral("NearSearchVC"));
+    setObjectName(ScreenName::kNearSearchVC);
 }
 
 void NearSearchVC::viewDidLoad()

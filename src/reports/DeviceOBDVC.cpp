@@ -5,6 +5,7 @@
 #include "LoadingCell.h"
 #include "ObdItemsReading.h"
 #include "ReportsLogging.h"
+#include "ScreenTable.h"
 #include "ServiceRequest.h"
 #include "Texts.h"
 
@@ -16,7 +17,7 @@ DeviceOBDVC::DeviceOBDVC(QWidget *parent)
     : Screen(parent)
     , m_obdTableView(new QListWidget(this))
 {
-    setObjectName(QStringLiteral("DeviceOBDVC"));
+    setObjectName(ScreenName::kDeviceOBDVC);
     m_obdTableView->setObjectName(QStringLiteral("obdTableView"));
     m_obdTableView->setFrameShape(QFrame::NoFrame);
     m_obdTableView->setSelectionMode(QAbstractItemView::NoSelection);

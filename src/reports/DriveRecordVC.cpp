@@ -9,6 +9,7 @@
 #include "ReportReaders.h"
 #include "ReportsLogging.h"
 #include "RouteListVC.h"
+#include "ScreenTable.h"
 #include "ServiceRequest.h"
 #include "Texts.h"
 
@@ -33,7 +34,7 @@ DriveRecordVC::DriveRecordVC(QWidget *parent)
     , m_model(new PagedRowsModel(&rowData, DriveRecordCell::kRowHeight, DriveRecordCell::kRowHeight, this))
     , m_tableView(new FolderTableView(this))
 {
-    setObjectName(QStringLiteral("DriveRecordVC"));
+    setObjectName(ScreenName::kDriveRecordVC);
     m_tableView->setObjectName(QStringLiteral("tableView"));
     m_tableView->setFrameShape(QFrame::NoFrame);
     m_tableView->setRowDelegate(new DriveRecordCell(m_tableView));

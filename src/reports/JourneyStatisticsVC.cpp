@@ -8,6 +8,7 @@
 #include "NotificationCenter.h"
 #include "ReportReaders.h"
 #include "ReportsLogging.h"
+#include "ScreenTable.h"
 #include "SegmentedControl.h"
 #include "ServiceRequest.h"
 #include "Texts.h"
@@ -58,7 +59,7 @@ QLabel *captionLabel(const QString &key, int y, QWidget *parent)
 JourneyStatisticsVC::JourneyStatisticsVC(QWidget *parent)
     : Screen(parent)
 {
-    setObjectName(QStringLiteral("JourneyStatisticsVC"));
+    setObjectName(ScreenName::kJourneyStatisticsVC);
 }
 
 QDateTime JourneyStatisticsVC::defaultStart(const QDateTime &now)

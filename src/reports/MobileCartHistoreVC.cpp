@@ -6,6 +6,7 @@
 #include "NavigationController.h"
 #include "PagedRowsModel.h"
 #include "ReportsLogging.h"
+#include "ScreenTable.h"
 #include "ServiceRequest.h"
 #include "SimHistoryReaders.h"
 
@@ -30,7 +31,7 @@ MobileCartHistoreVC::MobileCartHistoreVC(QWidget *parent)
     , m_model(new PagedRowsModel(&rowData, MobileCartHistoryCell::kRowHeight, MobileCartHistoryCell::kRowHeight, this))
     , m_tv(new QListView(this))
 {
-    setObjectName(QStringLiteral("MobileCartHistoreVC"));
+    setObjectName(ScreenName::kMobileCartHistoreVC);
     m_tv->setObjectName(QStringLiteral("tv"));
     m_tv->setFrameShape(QFrame::NoFrame);
     m_tv->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);

@@ -11,6 +11,7 @@
 #include "NotificationCenter.h"
 #include "PagedRowsModel.h"
 #include "ReportsLogging.h"
+#include "ScreenTable.h"
 #include "ServiceRequest.h"
 #include "Singleton.h"
 #include "TabBarController.h"
@@ -63,7 +64,7 @@ OBDDeviceListVC::OBDDeviceListVC(QWidget *parent)
     , m_model(new PagedRowsModel(&rowData, DeviceCell::kRowHeight, kLoadMoreHeight, this))
     , m_tableView(new QListView(this))
 {
-    setObjectName(QStringLiteral("OBDDeviceListVC"));
+    setObjectName(ScreenName::kOBDDeviceListVC);
     setTabBarItem(
         TabBarItem{Texts::text(QStringLiteral("device_list")), 2, Images::image(QStringLiteral("Electric-Vehicle")), {}});
     m_tableView->setObjectName(QStringLiteral("tableView"));

@@ -9,6 +9,7 @@
 #include "ObdItemsReading.h"
 #include "ReportsLogging.h"
 #include "RootWindow.h"
+#include "ScreenTable.h"
 #include "ServiceRequest.h"
 #include "StripedProgressBar.h"
 #include "Texts.h"
@@ -38,7 +39,7 @@ VehicleExamineVC::VehicleExamineVC(QWidget *parent)
     : Screen(parent)
     , m_random([] { return QRandomGenerator::global()->generate(); })
 {
-    setObjectName(QStringLiteral("VehicleExamineVC"));
+    setObjectName(ScreenName::kVehicleExamineVC);
     m_pacer.setTimerType(Qt::PreciseTimer);
     connect(&m_pacer, &QTimer::timeout, this, &VehicleExamineVC::paceStep);
     m_travel.setInterval(kTravelStepMs);

@@ -9,6 +9,7 @@
 #include "NavigationController.h"
 #include "NavigationItem.h"
 #include "ReportsLogging.h"
+#include "ScreenTable.h"
 #include "ServiceRequest.h"
 #include "Texts.h"
 #include "ValueKinds.h"
@@ -60,7 +61,7 @@ void alert(const QString &messageKey, QWidget *over, std::function<void(int)> on
 VehicleModelSettingVC::VehicleModelSettingVC(QWidget *parent)
     : Screen(parent)
 {
-    setObjectName(QStringLiteral("VehicleModelSettingVC"));
+    setObjectName(ScreenName::kVehicleModelSettingVC);
 }
 
 void VehicleModelSettingVC::viewDidLoad()

@@ -100,7 +100,7 @@ VehicleModelVC::VehicleModelVC(QWidget *parent)
     : Screen(parent)
     , m_logoDeadlineMs(BrandLogo::kDeadlineMs)
 {
-    setObjectName(QStringLiteral("VehicleModelVC"));
+    setObjectName(ScreenName::kVehicleModelVC);
 }
 
 QWidget *VehicleModelVC::segmentView(int index) const

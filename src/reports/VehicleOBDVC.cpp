@@ -21,7 +21,7 @@
 VehicleOBDVC::VehicleOBDVC(QWidget *parent)
     : Screen(parent)
 {
-    setObjectName(QStringLiteral("VehicleOBDVC"));
+    setObjectName(ScreenName::kVehicleOBDVC);
     m_reloadTimer.setSingleShot(true);
     m_reloadTimer.setInterval(kReloadMs);
     connect(&m_reloadTimer, &QTimer::timeout, this, &VehicleOBDVC::loadOBDInfo2);

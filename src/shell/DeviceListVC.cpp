@@ -212,11 +212,11 @@ void DeviceListVC::didSelectRow(int row)
     switch (m_selectType) {
     case OpenDeviceMenu:
         openScreen(ScreenName::kDeviceDetailVC,
-                   {{QStringLiteral("style"), 1}, {QStringLiteral("deviceInfo"), QVariant::fromValue(device)}});
+                   {{ScreenArg::kStyle, 1}, {ScreenArg::kDeviceInfo, QVariant::fromValue(device)}});
         break;
     case OpenSimHistory:
         openScreen(ScreenName::kMobileCartHistoreVC,
-                   {{QStringLiteral("telPhoneNum"), ValueKinds::display(device.telPhoneNum)}});
+                   {{ScreenArg::kTelPhoneNum, ValueKinds::display(device.telPhoneNum)}});
         break;
     case PickObdDevice:
     case PickDevice: {

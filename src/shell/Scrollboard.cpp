@@ -162,21 +162,20 @@ void Scrollboard::loadPicture(const QString &address, QLabel *view)
     QNetworkRequest request(url);
     request.setTransferTimeout(kPictureTimeoutMs);
     QNetworkReply *reply = m_network->get(request);
+    // The inactivity time-out alone lets a trickle hold the download for ever.
+    DownloadGuard *guard = DownloadGuard::attach(reply, m_limits);
     m_downloads.append(reply);
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
-        if (received > kMaxPictureBytes)
-            reply->abort();
-    });
     const QPointer<QLabel> target(view);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, target] {
+    connect(reply, &QNetworkReply::finished, this, [this, reply, guard, target] {
         reply->deleteLater();
         m_downloads.removeAll(reply);
-        if (reply->error() != QNetworkReply::NoError) {
+        const std::optional<QByteArray> body = guard->take();
+        if (guard->abortReason() != ServiceCall::Failure::None || reply->error() != QNetworkReply::NoError) {
             qCDebug(lcHome) << "banner picture not loaded:" << reply->errorString();
             return;
         }
         QPixmap picture;
-        if (target && picture.loadFromData(reply->readAll()))
+        if (target && body && picture.loadFromData(*body))
             target->setPixmap(picture);
     });
 }

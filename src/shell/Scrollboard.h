@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DownloadGuard.h"
+
 #include <QList>
 #include <QPointer>
 #include <QStringList>
@@ -22,7 +24,7 @@ class Scrollboard : public QWidget
 public:
     static constexpr int kAdvanceMilliseconds = 6000;
     static constexpr qint64 kMaxPictureBytes = 4 * 1024 * 1024;
-    static constexpr int kPictureTimeoutMs = 30'000;
+    static constexpr int kPictureTimeoutMs = 30'000;   // without a byte, and for the whole picture
 
     explicit Scrollboard(const QRect &frame, QWidget *parent = nullptr);
     ~Scrollboard() override;
@@ -46,6 +48,12 @@ public:
 
     // The wait between two automatic steps (tests shorten it); applies to the running timer at once.
     void setAdvanceInterval(int milliseconds);
+
+    // The total deadline and size cap of each picture download (tests shorten the deadline).
+    void setDownloadLimits(const DownloadGuard::Limits &limits) { m_limits = limits; }
+    const DownloadGuard::Limits &downloadLimits() const { return m_limits; }
+    // Picture downloads under way.
+    int pendingDownloads() const { return int(m_downloads.size()); }
 
 Q_SIGNALS:
     // The dots moved to another page (by scrolling, by the timer or by a tap on the dots).
@@ -74,6 +82,7 @@ private:
     QStringList m_images;
     QTimer m_timer;
     int m_interval = kAdvanceMilliseconds;
+    DownloadGuard::Limits m_limits{kMaxPictureBytes, kPictureTimeoutMs};
     // A swipe under way: where the finger went down and where the strip stood then.
     bool m_dragging = false;
     int m_dragStartX = 0;

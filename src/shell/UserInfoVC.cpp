@@ -159,7 +159,6 @@ void UserInfoVC::loadUserInfo()
     m_hud->hideAfter(std::chrono::milliseconds(kOverlayTimeoutMs));
 
     ServiceRequest::operation(QStringLiteral("GetUserInfo"), QJsonObject{{QStringLiteral("LoginName"), m_loginName}})
-        .showsActivity()
         .fetch(this, [this](const ServiceCall &call) {
             m_hud->hideAnimated(true);
             if (call.failure != ServiceCall::Failure::None) {

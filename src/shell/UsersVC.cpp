@@ -164,7 +164,6 @@ void UsersVC::requestPage(const PagedListController::PageQuery &query)
 
     ServiceRequest::operation(QStringLiteral("GetUserList"), QJsonObject{{QStringLiteral("opt"), opt}})
         .session(ServiceRequest::Session::StoredAndSetCookie)
-        .showsActivity()
         .read(this, &Tool::readUserList2FromJson, [this](const auto &result) {
             hideOverlay();
             if (!result.ok()) {

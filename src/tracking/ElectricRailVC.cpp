@@ -3,6 +3,7 @@
 #include "GeofenceCommand.h"
 #include "HelperSettings.h"
 #include "HelperViews.h"
+#include "ScreenTable.h"
 #include "Texts.h"
 #include "ValueKinds.h"
 
@@ -34,7 +35,7 @@ ElectricRailVC::ElectricRailVC(QWidget *parent)
     , m_shefangBtn(commandButton(QStringLiteral("#2c8be0"), this))
     , m_chefangBtn(commandButton(QStringLiteral("#e0562c"), this))
 {
-    setObjectName(QStringLiteral("ElectricRailVC"));
+    setObjectName(ScreenName::kElectricRailVC);
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, QColor(242, 242, 242));

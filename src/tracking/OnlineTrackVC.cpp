@@ -13,6 +13,7 @@
 #include "ReplayProgressStrip.h"
 #include "RootWindow.h"
 #include "RouteView.h"
+#include "ScreenTable.h"
 #include "SegmentedControl.h"
 #include "Singleton.h"
 #include "TabBarController.h"
@@ -82,7 +83,7 @@ OnlineTrackVC::OnlineTrackVC(QWidget *parent)
     , m_mapView(new MapView(this))
     , m_line(m_mapView)
 {
-    setObjectName(QStringLiteral("OnlineTrackVC"));
+    setObjectName(ScreenName::kOnlineTrackVC);
     m_mapView->setObjectName(QStringLiteral("mapView"));
     m_mapView->setDelegate(this);
     m_timerReplay.setTimerType(Qt::PreciseTimer);

@@ -1,17 +1,17 @@
-#include "AppConfig.h"
 #include "HelperSettings.h"
 #include "NotificationCenter.h"
 #include "Relogin.h"
-#include "ServiceClient.h"
-#include "ServiceSimulator.h"
 #include "SessionEpoch.h"
 #include "SettingsKeys.h"
 #include "SettingsStore.h"
+#include "SimulatorSession.h"
 #include "Singleton.h"
 #include "TestRegistry.h"
 
 #include <QSignalSpy>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 
@@ -23,8 +23,8 @@ class ReloginTest : public QObject
 {
     Q_OBJECT
 
+    std::unique_ptr<SimulatorSession> m_session;
     ServiceSimulator *m_sim = nullptr;
-    RuntimeConfig m_savedRuntime;
     int m_recovered = 0;
 
     ServiceClient &client() { return ServiceClient::sharedClient(); }
@@ -45,22 +45,14 @@ class ReloginTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        m_savedRuntime = AppConfig::runtime();
         NotificationCenter::defaultCenter().addObserver(QStringLiteral("notice_recover_from"), this,
                                                         [this](const Notification &) { ++m_recovered; });
     }
-    void cleanupTestCase() { AppConfig::setRuntime(m_savedRuntime); }
 
     void init()
     {
-        m_sim = new ServiceSimulator(this);
-        QVERIFY(m_sim->listen());
-        RuntimeConfig runtime = m_savedRuntime;
-        runtime.serviceRoot = m_sim->root().toString();
-        runtime.accessKey = QString::fromLatin1(ServiceSimulator::kDefaultAccessKey);
-        AppConfig::setRuntime(runtime);
-        client().setServiceRoot(runtime.serviceRoot);
-        client().setBodyEncoding(ServiceClient::Form);
+        m_session = std::make_unique<SimulatorSession>(ServiceClient::Form);
+        m_sim = &m_session->sim();
         client().setHeader("Cookie", kOldCookie);
         QVERIFY(Helper::saveSettingValue(QStringLiteral("demo"), SettingsKeys::kLoginName2));
         QVERIFY(Helper::saveSettingValue(QStringLiteral("demo123"), SettingsKeys::kPassword));
@@ -69,8 +61,8 @@ private Q_SLOTS:
     }
     void cleanup()
     {
-        client().setHeader("Cookie", std::nullopt);
-        delete m_sim;
+        m_sim = nullptr;
+        m_session.reset();
     }
 
     void acceptedReloginTakesTheNewCookie()

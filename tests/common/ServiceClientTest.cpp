@@ -155,6 +155,40 @@ private Q_SLOTS:
                  ServiceClient::kTransferTimeoutMs);
     }
 
+    // The total deadline and the size cap follow the operation: the trace's answer may take minutes and be
+    // larger than any other. The trace's rows fail if it gets the bounds of the other operations.
+    void boundsOfTheTrace_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<SimFault>("fault");
+        QTest::addColumn<int>("failure");
+
+        // Seven bytes, one every 100 ms: past a 300 ms deadline, never silent for as long as that.
+        const SimFault trickle = SimFault::trickle(100);
+        // Just past the default cap.
+        const SimFault large = SimFault::oversize(ServiceClient::kMaxAnswerBytes + (1LL << 20));
+        const int none = int(ServiceCall::Failure::None);
+        QTest::newRow("trickle, other") << "Probe" << trickle << int(ServiceCall::Failure::Deadline);
+        QTest::newRow("trickle, trace") << "GetDeviceTraceDataStr" << trickle << none;
+        QTest::newRow("large, other") << "Probe" << large << int(ServiceCall::Failure::TooLarge);
+        QTest::newRow("large, trace") << "GetDeviceTraceDataStr" << large << none;
+    }
+    void boundsOfTheTrace()
+    {
+        QFETCH(QString, operation);
+        QFETCH(SimFault, fault);
+        QFETCH(int, failure);
+        m_client->setTransferTimeouts(300, 5000);
+        m_sim->addOperation(operation, [](const auto &) { return QJsonValue(7); }, true);
+        m_sim->scriptFault(operation, fault);
+
+        const Outcome outcome = post(address(QStringLiteral("Server/Mobileservice.asmx/") + operation), QJsonObject());
+        QCOMPARE(int(outcome.call.failure), failure);
+        QCOMPARE(outcome.succeeded, failure == int(ServiceCall::Failure::None));
+        if (outcome.succeeded && fault.kind == SimFault::Kind::Oversize)
+            QCOMPARE(outcome.call.responseBytes.size(), fault.size);
+    }
+
     void sessionHeadersStayWithTheService()
     {
         ServiceSimulator other;

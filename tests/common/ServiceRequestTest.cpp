@@ -1,10 +1,10 @@
+#include "ResidentMemory.h"
 #include "ServiceAnswer.h"
 #include "ServiceClient.h"
 #include "ServiceRequest.h"
 #include "ServiceSimulator.h"
 #include "TestRegistry.h"
 
-#include <QFile>
 #include <QJsonObject>
 #include <QTest>
 
@@ -29,16 +29,6 @@ struct ReadOutcome
     std::optional<int> value;
     Failure failure = Failure::None;
 };
-
-// The resident set of this process, from /proc.
-qint64 residentBytes()
-{
-    QFile status(QStringLiteral("/proc/self/statm"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = status.readAll().split(' ');
-    return fields.value(1).toLongLong() * 4096;
-}
 
 } // namespace
 
@@ -175,14 +165,23 @@ private Q_SLOTS:
         QCOMPARE(int(kind), failure);
     }
 
-    void memoryStaysBoundedUnderAnEndlessAnswer()
+    void memoryStaysBoundedPastTheCap_data()
     {
-        // The default cap of the client, against an answer that never ends: the process must not grow much
-        // past the cap while it arrives.
+        QTest::addColumn<SimFault>("fault");
+        QTest::newRow("endless") << SimFault::endless();
+        // Its length is declared up front, one more reason for the client to stop early.
+        QTest::newRow("oversize") << SimFault::oversize(ServiceClient::kMaxAnswerBytes + (6LL << 20));
+    }
+
+    void memoryStaysBoundedPastTheCap()
+    {
+        // The default cap of the client, against an answer past it: the process must not grow much past the
+        // cap while it arrives.
 #if defined(__SANITIZE_ADDRESS__)
         QSKIP("AddressSanitizer's quarantine keeps freed blocks resident; the bound is measured without it");
 #endif
-        m_sim->scriptFault(QStringLiteral("Probe"), SimFault::endless());
+        QFETCH(SimFault, fault);
+        m_sim->scriptFault(QStringLiteral("Probe"), fault);
         const qint64 before = residentBytes();
         QCOMPARE(int(readNow(probe()).failure), int(Failure::TooLarge));
         QVERIFY2(residentBytes() - before < ServiceClient::kMaxAnswerBytes + (48LL << 20),

@@ -1,4 +1,5 @@
 #include "MapTestSupport.h"
+#include "ResidentMemory.h"
 #include "ServiceSimulator.h"
 #include "TestRegistry.h"
 #include "TileLayer.h"
@@ -8,6 +9,7 @@
 #include <QLabel>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 
 #include <cmath>
@@ -146,6 +148,46 @@ private Q_SLOTS:
         // A tile that is not there is not asked for again.
         map.viewport()->grab();
         QCOMPARE(simulator.requests().size(), asked);
+    }
+
+    // A tile that never ends or trickles in fails within its deadline and leaves the grid; the memory (and
+    // the disk cache's temporary file) stays near the size cap.
+    void hostileTileAnswersEnd_data()
+    {
+        QTest::addColumn<SimFault>("fault");
+        QTest::newRow("trickle") << SimFault::trickle(100);
+        QTest::newRow("endless") << SimFault::endless();
+        QTest::newRow("oversize") << SimFault::oversize(TileLayer::kMaxTileBytes + 1);
+    }
+    void hostileTileAnswersEnd()
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("AddressSanitizer's quarantine keeps freed blocks resident; the bound is measured without it");
+#endif
+        QFETCH(SimFault, fault);
+        constexpr int kDeadlineMs = 600;
+        ServiceSimulator simulator;
+        QVERIFY(simulator.listen());
+        simulator.scriptFault(QStringLiteral("tiles/"), fault);
+        ShownMap shown;
+        MapView &map = *shown.map;
+        map.tileLayer()->setDownloadLimits({TileLayer::kMaxTileBytes, kDeadlineMs});
+        map.setTileSource(MapView::MapType::Standard,
+                          TileSource{simulator.root().toString() + QStringLiteral("tiles/{z}/{x}/{y}.png"), {}, 0, 19});
+        map.setZoomLevel(15, false);
+        const qint64 before = residentBytes();
+        QElapsedTimer clock;
+        clock.start();
+        map.viewport()->grab();
+        QTRY_VERIFY(!simulator.requests().isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(map.tileLayer()->pendingCount(), 0, 4 * kDeadlineMs);
+        QVERIFY(clock.elapsed() < 4 * kDeadlineMs);
+        const QPoint centre = tileOf(22.5431, 114.0579, 15);
+        QVERIFY(!map.tileLayer()->hasTile(15, centre.x(), centre.y()));
+        // Up to six tiles at once, each stopped at its cap.
+        const qint64 grown = residentBytes() - before;
+        QVERIFY2(grown < 6 * TileLayer::kMaxTileBytes + (48LL << 20), qPrintable(QString::number(grown >> 20) + QStringLiteral(" MB more")));
+        QVERIFY(share(map.viewport()->grab().toImage(), map.tileLayer()->gridBackground()) > 0.8);
     }
 
     void plainGridWithoutAnAddress()

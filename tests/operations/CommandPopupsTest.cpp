@@ -1,6 +1,5 @@
 #include "OperationsFixture.h"
 
-#include "CommandOperations.h"
 #include "CommandPopups.h"
 #include "ElectricPopup.h"
 #include "KVD606RadarVC.h"
@@ -60,7 +59,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("operation");
         QTest::addColumn<bool>("activity");
         QTest::addColumn<QString>("alert");
-        const QString password = QString::fromLatin1(CommandOperations::kDevicePassword);
+        const QString password = DemoDevices::builtInDevicePassword();
         QTest::newRow("cut") << int(PopupKind::CloseElectric) << kDeliveryVan << 3 << password << "KVD008ElectricClose"
                              << true << "success";
         QTest::newRow("restore") << int(PopupKind::OpenElectric) << kDeliveryVan << 3 << password
@@ -137,6 +136,56 @@ private Q_SLOTS:
         QFETCH(int, popupHeight);
         QFETCH(int, lift);
         QCOMPARE(KeyboardLift::lift(fieldTop, popupHeight), lift);
+    }
+
+    void liftedFrame_data()
+    {
+        QTest::addColumn<int>("target");
+        QTest::addColumn<QRect>("saved");
+        QTest::addColumn<int>("by");
+        QTest::addColumn<QRect>("lifted");
+        QTest::newRow("command popup") << int(KeyboardLift::Target::FromSavedFrame) << QRect(10, 120, 300, 250) << 148
+                                       << QRect(10, 72, 300, 250);
+        QTest::newRow("command popup, lift under the residual") << int(KeyboardLift::Target::FromSavedFrame)
+                                                                << QRect(10, 120, 300, 250) << 40
+                                                                << QRect(10, 180, 300, 250);
+        QTest::newRow("phone number popup") << int(KeyboardLift::Target::AboveTop) << QRect(10, 120, 300, 400) << 148
+                                            << QRect(10, -148, 300, 400);
+    }
+
+    void liftedFrame()
+    {
+        QFETCH(int, target);
+        QFETCH(QRect, saved);
+        QFETCH(int, by);
+        QFETCH(QRect, lifted);
+        QCOMPARE(KeyboardLift::liftedFrame(KeyboardLift::Target(target), saved, by), lifted);
+    }
+
+    // The phone-number popup lifts every field of its pages to minus the lift; the others keep the frame's rule.
+    void eachPopupLiftsAsItsScreenSays_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("target");
+        QTest::newRow("phone number") << int(PopupKind::LikeNumber) << int(KeyboardLift::Target::AboveTop);
+        QTest::newRow("centre number") << int(PopupKind::CenterNumber) << int(KeyboardLift::Target::FromSavedFrame);
+        QTest::newRow("listen number") << int(PopupKind::ListenNumber) << int(KeyboardLift::Target::FromSavedFrame);
+        QTest::newRow("interval") << int(PopupKind::TimeReceiveSetting) << int(KeyboardLift::Target::FromSavedFrame);
+        QTest::newRow("power cut") << int(PopupKind::CloseElectric) << int(KeyboardLift::Target::FromSavedFrame);
+    }
+
+    void eachPopupLiftsAsItsScreenSays()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, target);
+        std::unique_ptr<CommandPopup> popup(CommandPopups::create(PopupKind(kind), record(kFamilyCar, 2)));
+        const QList<QLineEdit *> fields = popup->findChildren<QLineEdit *>();
+        QVERIFY(!fields.isEmpty());
+        for (QLineEdit *field : fields) {
+            const QList<KeyboardLift *> lifts = field->findChildren<KeyboardLift *>(Qt::FindDirectChildrenOnly);
+            QCOMPARE(lifts.size(), 1);
+            QCOMPARE(int(lifts.constFirst()->target()), target);
+        }
     }
 
     // Without an on-screen keyboard (a desktop) editing leaves the popup where it is; return ends editing.

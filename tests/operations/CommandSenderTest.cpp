@@ -1,6 +1,5 @@
 #include "OperationsFixture.h"
 
-#include "CommandOperations.h"
 #include "CommandPopups.h"
 #include "ElectricPopup.h"
 #include "NetworkActivity.h"
@@ -143,7 +142,7 @@ private Q_SLOTS:
         QPointer<CommandPopup> popup = CommandPopups::create(PopupKind::CloseElectric, record);
         CommandPopup::present(popup, &window);
         QVERIFY(ModalPopup::shared()->isShowing());
-        static_cast<ElectricPopup *>(popup.data())->psdText()->setText(QString::fromLatin1(CommandOperations::kDevicePassword));
+        static_cast<ElectricPopup *>(popup.data())->psdText()->setText(DemoDevices::builtInDevicePassword());
         popup->done();
         QVERIFY(!ModalPopup::shared()->isShowing());
         QTRY_VERIFY(!popup);

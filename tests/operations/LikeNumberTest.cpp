@@ -1,6 +1,5 @@
 #include "OperationsFixture.h"
 
-#include "CommandOperations.h"
 #include "CommandPopups.h"
 #include "LikeNumberVC.h"
 #include "TestRegistry.h"
@@ -97,6 +96,32 @@ private Q_SLOTS:
         }
     }
 
+    // Stored numbers that are only spaces and tabs show as empty fields on every page.
+    void blankStoredNumbersShowEmpty_data()
+    {
+        QTest::addColumn<int>("typeId");
+        QTest::newRow("2") << 2;
+        QTest::newRow("3") << 3;
+        QTest::newRow("16") << 16;
+    }
+
+    void blankStoredNumbersShowEmpty()
+    {
+        QFETCH(int, typeId);
+        const std::shared_ptr<Device> device = phoneRecord(kFamilyCar, typeId);
+        KVD007DeviceConfig &c007 = *device->kVD007DeviceConfig;
+        SKVD008Config &c008 = *device->kVD008DeviceConfig;
+        const QJsonValue blank(QStringLiteral(" \t "));
+        for (QJsonValue *value : {&c007.keySOSSMSNo, &c007.keySOSCallNo, &c007.key1CallNo, &c007.key2CallNo,
+                                  &c007.key3CallNo, &c007.listenNum, &c008.sOSNum1, &c008.sOSNum2, &c008.sOSNum3})
+            *value = blank;
+        LikeNumberVC *popup = show(device);
+        const QList<QLineEdit *> fields = popup->findChildren<QLineEdit *>();
+        QVERIFY(!fields.isEmpty());
+        for (const QLineEdit *field : fields)
+            QVERIFY2(field->text().isEmpty(), qPrintable(field->text()));
+    }
+
     void bind007_data()
     {
         QTest::addColumn<int>("row");
@@ -186,7 +211,7 @@ private Q_SLOTS:
         const QList<RecordedRequest> sent = m_f->requests(QStringLiteral("KVD008SetPhoneNumber"));
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent.first().json.toObject(),
-                 (QJsonObject{{"Serialnumber", kMotorbike}, {"Password", QString::fromLatin1(CommandOperations::kDevicePassword)},
+                 (QJsonObject{{"Serialnumber", kMotorbike}, {"Password", DemoDevices::builtInDevicePassword()},
                               {"Opt", "A"}, {"Tel1", "13911110001"}, {"Tel2", "13800000002"}, {"Tel3", "13911110003"},
                               {"Tel4", "13800000004"}}));
         const SKVD008Config &c = *device->kVD008DeviceConfig;

@@ -2,7 +2,6 @@
 
 #include "CenterNumberVC.h"
 #include "CommandInputs.h"
-#include "CommandOperations.h"
 #include "CommandPopups.h"
 #include "ListenNumberVC.h"
 #include "NetworkActivity.h"
@@ -11,6 +10,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <utility>
 
 using namespace OperationsTest;
 
@@ -139,6 +140,34 @@ private Q_SLOTS:
         QCOMPARE(again->centerNumberText()->text(), QStringLiteral("+8613912345678"));
     }
 
+    // A stored number that is only spaces and tabs shows as an empty field.
+    void blankStoredNumberShowsEmpty_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("typeId");
+        QTest::addColumn<QString>("stored");
+        for (const auto &[name, stored] : {std::pair("spaces", "   "), std::pair("tab", " \t")}) {
+            QTest::addRow("centre 33, %s", name) << int(PopupKind::CenterNumber) << 33 << QString::fromLatin1(stored);
+            QTest::addRow("listen 3, %s", name) << int(PopupKind::ListenNumber) << 3 << QString::fromLatin1(stored);
+            QTest::addRow("listen 33, %s", name) << int(PopupKind::ListenNumber) << 33 << QString::fromLatin1(stored);
+        }
+    }
+
+    void blankStoredNumberShowsEmpty()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, typeId);
+        QFETCH(QString, stored);
+        const std::shared_ptr<Device> device = numberRecord(kMinibus, typeId);
+        SKVD008Config &config = *device->kVD008DeviceConfig;
+        config.centerNum = config.listenNumber = config.sOSNum4 = stored;
+        if (PopupKind(kind) == PopupKind::CenterNumber) {
+            QCOMPARE(m_f->show<CenterNumberVC>(PopupKind::CenterNumber, device)->centerNumberText()->text(), QString());
+        } else {
+            QCOMPARE(m_f->show<ListenNumberVC>(PopupKind::ListenNumber, device)->phoneNumberText()->text(), QString());
+        }
+    }
+
     void centerFailureKeepsTheNumber_data()
     {
         QTest::addColumn<int>("fault");
@@ -189,7 +218,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("operation");
         QTest::addColumn<QJsonObject>("body");
         const QString typed = QStringLiteral("13912345678");
-        const QJsonObject family{{"Password", QString::fromLatin1(CommandOperations::kDevicePassword)},
+        const QJsonObject family{{"Password", DemoDevices::builtInDevicePassword()},
                                  {"Opt", "A"},
                                  {"Tel1", "13800000011"},
                                  {"Tel2", ""},
@@ -270,7 +299,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("notice");
-        QTest::newRow("number") << QString::fromLatin1(CommandOperations::kDevicePassword) << "12" << "phone_number_invalid";
+        QTest::newRow("number") << DemoDevices::builtInDevicePassword() << "12" << "phone_number_invalid";
         QTest::newRow("no password") << "" << "13912345678" << "device_password_missing";
     }
 

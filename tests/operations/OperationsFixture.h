@@ -1,10 +1,10 @@
 #pragma once
 
-#include "../shell/DeviceScreensSession.h"
+#include "DeviceScreensSession.h"
 
 #include "AlertBox.h"
 #include "AppConfig.h"
-#include "CommandOperations.h"
+#include "DemoDevices.h"
 #include "CommandPopups.h"
 #include "CommandSender.h"
 #include "DeviceDetailVC.h"
@@ -136,7 +136,7 @@ public:
     {
         // Long enough to read a notice before it goes.
         Helper::setNoticeTiming({std::chrono::milliseconds(600), std::chrono::milliseconds(1)});
-        setDevicePassword(QString::fromLatin1(CommandOperations::kDevicePassword));
+        setDevicePassword(DemoDevices::builtInDevicePassword());
         window.setRootViewController(new Screen);
         window.makeKeyAndVisible();
     }

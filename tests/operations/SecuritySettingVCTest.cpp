@@ -1,14 +1,18 @@
 #include "OperationsFixture.h"
 
+#include "DBManager.h"
 #include "DemoDevices.h"
 #include "DeviceListVCDelegate.h"
+#include "HomePageButton.h"
 #include "LocalDates.h"
+#include "MainMenuVC.h"
 #include "NetworkActivity.h"
 #include "OperationsScreens.h"
 #include "ScreenTable.h"
 #include "ServiceDates.h"
 #include "SecuritySettingVC.h"
 #include "ServiceRequest.h"
+#include "TabBarController.h"
 #include "TestRegistry.h"
 #include "ToggleSwitch.h"
 #include "VehicleOptions.h"
@@ -206,6 +210,46 @@ private Q_SLOTS:
         QVERIFY(alertMessages().isEmpty());
     }
 
+    // The home screen's security entry opens the screen for the stored current device.
+    void homeEntryOpensTheCurrentDevice_data()
+    {
+        QTest::addColumn<QString>("serial");
+        QTest::addColumn<int>("type");
+        QTest::newRow("type 21") << kPickup << 21;
+        QTest::newRow("type 2") << kFamilyCar << 2;
+    }
+
+    void homeEntryOpensTheCurrentDevice()
+    {
+        QFETCH(QString, serial);
+        QFETCH(int, type);
+        SecurityFixture f;
+        Singleton::shared().setLastSerialnumber(serial);
+        QVERIFY(DBManager::saveOrUpdataMobileDeviceDB(listRow(serial, type)));
+        auto *tabs = new TabBarController;
+        auto *home = new MainMenuVC;
+        tabs->setViewControllers({home});
+        f.nav->pushViewController(tabs, false);
+        QTRY_VERIFY(home->entry(QStringLiteral("security")));
+        home->entry(QStringLiteral("security"))->backgroundBtn()->click();
+        QTRY_VERIFY(qobject_cast<SecuritySettingVC *>(f.nav->topViewController()));
+        f.screen = qobject_cast<SecuritySettingVC *>(f.nav->topViewController());
+        QCOMPARE(ValueKinds::display(f.screen->deviceInfo()->Serialnumber), serial);
+        if (type != 21) {
+            QTRY_COMPARE(alertMessages(), QStringList{text("select_obd_device")});
+            QVERIFY(f.requests(kDetail).isEmpty() && f.requests(kAlarms).isEmpty());
+            return;
+        }
+        QCOMPARE(f.screen->title(), serial);
+        QTRY_VERIFY(f.screen->deviceDetail());
+        QTRY_COMPARE(f.screen->alarmInfoList().size(), 5);
+        QCOMPARE(f.lastBody(kDetail), (QJsonObject{{QStringLiteral("SerialNumber"), serial}}));
+        QCOMPARE(f.lastBody(kAlarms).value("Serialnumber").toString(), serial);
+        QCOMPARE(f.switchStates().at(1), f.storedConfig(serial).value("AlV2").toBool());
+        QVERIFY(f.screen->switchView(0)->isEnabled());
+        QVERIFY(alertMessages().isEmpty());
+    }
+
     void otherFamiliesAlertAndLoadNothing_data()
     {
         QTest::addColumn<bool>("hasDevice");
@@ -258,18 +302,47 @@ private Q_SLOTS:
         QCOMPARE(f.switchStates().at(1), !was);
     }
 
-    void detailWithoutBuyTimeSendsNone()
+    // A member the detail answer did not carry stays out of "opt" (the service keeps its value); one that
+    // came as null goes out as null, and the service then holds null.
+    void absentAndNullSourcesOfTheSet_data()
     {
+        QTest::addColumn<QString>("member");
+        QTest::addColumn<bool>("null");
+        for (const char *member : {"CartTId", "Mil", "CarCode", "CarBodyCode", "BuyTime"}) {
+            QTest::addRow("%s absent", member) << QString::fromLatin1(member) << false;
+            QTest::addRow("%s null", member) << QString::fromLatin1(member) << true;
+        }
+    }
+
+    void absentAndNullSourcesOfTheSet()
+    {
+        QFETCH(QString, member);
+        QFETCH(bool, null);
         SecurityFixture f;
-        QVERIFY(DemoDevices::of(f.session.sim())
-                    .setConfigValue(kPickup, QStringLiteral("KVD913Device_Config"), QStringLiteral("BuyTime"),
-                                    QJsonValue::Null));
+        const QJsonObject stored = f.storedConfig(kPickup);
+        QVERIFY(!stored.value(member).isNull());
+        QJsonObject answered = stored;
+        if (null)
+            answered.insert(member, QJsonValue::Null);
+        else
+            answered.remove(member);
+        const QJsonObject detail{{"d", QJsonObject{{"SerialNumber", kPickup}, {"KVD913Device_Config", answered}}}};
+        f.session.sim().scriptFault(kDetail, SimFault::status(200, QJsonDocument(detail).toJson()), 1);
         f.openLoaded(kPickup, 21);
         f.flip(0);
         QTRY_COMPARE(f.requests(kOptions).size(), 1);
+        QTRY_VERIFY(DeviceScreensSession::idle());
+        QVERIFY(alertMessages().isEmpty());
+
+        QJsonObject expected = expectedOptions(stored, 0, !stored.value("AlV1").toBool());
+        if (null)
+            expected.insert(member, QJsonValue::Null);
+        else
+            expected.remove(member);
         const QJsonObject opt = f.lastBody(kOptions).value("opt").toObject();
-        QVERIFY(!opt.contains("BuyTime"));
-        QCOMPARE(opt.size(), 8);
+        QCOMPARE(opt, expected);
+        QCOMPARE(opt.contains(member), null);
+        QCOMPARE(f.storedConfig(kPickup).value(member), null ? QJsonValue(QJsonValue::Null) : stored.value(member));
     }
 
     void switchesWaitForTheDetail()
@@ -426,8 +499,10 @@ private Q_SLOTS:
         QVERIFY(f.screen->settingDic().isEmpty());
         QVERIFY(f.screen->alarmInfoList().isEmpty());
         QVERIFY(!f.anySwitchEnabled());
-        // Refused as not OBD while the answers for the one before are out.
+        QVERIFY(f.screen->hud()->isShowing());
+        // Refused as not OBD while the answers for the one before are out: nothing is loading any more.
         f.screen->chooseDevice(listRow(kFamilyCar, 2));
+        QVERIFY(!f.screen->hud()->isShowing());
         QTRY_COMPARE(alertMessages(), QStringList{text("select_obd_device")});
         QCOMPARE(f.screen->title(), text("security"));
         QTRY_VERIFY(DeviceScreensSession::idle());
@@ -435,6 +510,7 @@ private Q_SLOTS:
         QVERIFY(f.screen->settingDic().isEmpty());
         QVERIFY(f.screen->alarmInfoList().isEmpty());
         QVERIFY(!f.anySwitchEnabled());
+        QVERIFY(!f.screen->hud()->isShowing());
         QVERIFY(f.requests(kOptions).isEmpty());
     }
 
@@ -484,20 +560,30 @@ private Q_SLOTS:
         QTest::addColumn<QJsonValue>("cartTID");
         QTest::addColumn<QJsonValue>("mil");
         QTest::addColumn<bool>("hasBuyTime");
+        QTest::addColumn<QStringList>("nulls");
         QTest::addColumn<QJsonObject>("expected");
         const QJsonObject switchesOff{{"AlV1", "False"}, {"AlV2", "False"}, {"AlV3", "False"}, {"AlV4", "False"}};
-        QTest::newRow("no vehicle settings") << false << QJsonValue() << QJsonValue() << false << switchesOff;
+        QTest::newRow("no vehicle settings") << false << QJsonValue() << QJsonValue() << false << QStringList()
+                                             << switchesOff;
         QJsonObject full = switchesOff;
         full.insert("CartTId", "m-1");
         full.insert("Mil", 1200);
         full.insert("BuyTime", "03/15/2024 08:30:00");
-        QTest::newRow("text id, number mileage") << true << QJsonValue("m-1") << QJsonValue(1200) << true << full;
+        QTest::newRow("text id, number mileage") << true << QJsonValue("m-1") << QJsonValue(1200) << true
+                                                 << QStringList() << full;
         QJsonObject numeric = switchesOff;
         numeric.insert("CartTId", 77);
         numeric.insert("Mil", 12.5);
-        QTest::newRow("number id, mileage text") << true << QJsonValue(77) << QJsonValue(" 12.5") << false << numeric;
+        QTest::newRow("number id, mileage text") << true << QJsonValue(77) << QJsonValue(" 12.5") << false
+                                                 << QStringList() << numeric;
         QTest::newRow("without values, mileage junk") << true << QJsonValue() << QJsonValue("12km") << false
-                                                      << switchesOff;
+                                                      << QStringList() << switchesOff;
+        QJsonObject nulls = switchesOff;
+        for (const char *member : {"CartTId", "Mil", "CarCode", "CarBodyCode", "BuyTime"})
+            nulls.insert(QLatin1String(member), QJsonValue::Null);
+        QTest::newRow("nulls go out as null")
+            << true << QJsonValue() << QJsonValue() << false
+            << QStringList{"CartTId", "Mil", "CarCode", "CarBodyCode", "BuyTime", "AlV1"} << nulls;
     }
 
     void optionsFromTheRecord()
@@ -506,10 +592,12 @@ private Q_SLOTS:
         QFETCH(QJsonValue, cartTID);
         QFETCH(QJsonValue, mil);
         QFETCH(bool, hasBuyTime);
+        QFETCH(QStringList, nulls);
         QFETCH(QJsonObject, expected);
         KVD913DeviceConfig config;
         config.cartTID = cartTID;
         config.mil = mil;
+        config.nullMembers = QSet<QString>(nulls.cbegin(), nulls.cend());
         if (hasBuyTime)
             config.buyTime = Tool::dateFromString(QStringLiteral("03/15/2024 08:30:00"));
         QCOMPARE(VehicleOptions::fromConfig(hasConfig ? &config : nullptr), expected);

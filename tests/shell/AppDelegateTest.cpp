@@ -329,8 +329,9 @@ private Q_SLOTS:
         QFETCH(QString, userAfterwards);
         ShellSession session;
         const QString from = QStringLiteral("app-delegate-test-sender");
+        QString id;
         const auto forgetMessages = qScopeGuard([&] {
-            DBManager::deleteUserMessageQueryByFrom(from);
+            DBManager::deleteUserMessageQueryByid(id);   // kept for "admin", whoever is stored now
             DBManager::deleteUserMessageListByFrom(from);
         });
         ServiceClient::sharedClient().setHeader(
@@ -338,7 +339,7 @@ private Q_SLOTS:
         Helper::saveSettingValue(QStringLiteral("admin"), SettingsKeys::kLoginName2);
         LaunchedApp app;
         Screen *main = app.enterMainInterface();
-        MessageOperations::queueMessage(session.sim(), QStringLiteral("admin"), from, 3, QStringLiteral("on its way"));
+        id = MessageOperations::queueMessage(session.sim(), QStringLiteral("admin"), from, 3, QStringLiteral("on its way"));
         session.sim().scriptFault(QStringLiteral("PopManyQueryMessage"), SimFault::delay(300), 1);
         PostCounter announced(QStringLiteral("ReceiveRemoteNotification"));
         QSignalSpy finished(&app.delegate, &AppDelegate::queryMessageFinished);

@@ -140,7 +140,7 @@ private Q_SLOTS:
         QCOMPARE(f.info->title(), Texts::text(QStringLiteral("user_info")));
         QVERIFY(f.info->hud()->isShowing());
 
-        QTRY_VERIFY(DeviceScreensSession::idle());
+        QTRY_VERIFY(!f.info->hud()->isShowing());
         const QList<RecordedRequest> requests = f.session.sim().requestsFor(kInfo);
         QCOMPARE(requests.size(), 1);
         QCOMPARE(requests.constFirst().json.toObject(), QJsonObject({{QStringLiteral("LoginName"), QStringLiteral("demo")}}));
@@ -168,7 +168,7 @@ private Q_SLOTS:
                                           {QStringLiteral("CreateTime"), QJsonValue::Null}});
         });
         f.open(QStringLiteral("ghost"));
-        QTRY_VERIFY(DeviceScreensSession::idle());
+        QTRY_VERIFY(!f.info->hud()->isShowing());
         QVERIFY(f.info->userInfoResult());
         QStringList expected = kEmptyValues;
         expected[0] = QStringLiteral("ghost");
@@ -203,7 +203,7 @@ private Q_SLOTS:
     {
         InfoFixture f;
         f.open(QStringLiteral("demo"));
-        QTRY_VERIFY(DeviceScreensSession::idle());
+        QTRY_VERIFY(!f.info->hud()->isShowing());
         const int sent = int(f.session.sim().requests().size());
         TableRowView *row = f.info->tableView()->row(1, 0);
         QTest::mouseClick(row, Qt::LeftButton);

@@ -17,8 +17,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QNetworkAccessManager>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -248,6 +250,7 @@ private Q_SLOTS:
     {
         UsersFixture f;
         f.session.sim().scriptFault(kList, SimFault::delay(400), 1);
+        QSignalSpy answers(ServiceClient::sharedClient().networkManager(), &QNetworkAccessManager::finished);
         f.open();
         QTRY_COMPARE(f.opts().size(), 1);
 
@@ -255,7 +258,7 @@ private Q_SLOTS:
         f.users->segment_Catalog()->segment(2)->click();
         QTRY_COMPARE(f.opts().size(), 2);
         QCOMPARE(f.opts().at(1).value(QStringLiteral("UserType")).toInt(), 3);
-        QTRY_VERIFY(DeviceScreensSession::idle());
+        QTRY_COMPARE(answers.size(), 2);   // the older one too
         QStringList shown = f.users->users();
         shown.sort();
         QCOMPARE(shown, QStringList({QStringLiteral("alpha-shop"), QStringLiteral("east-shop"),
@@ -314,7 +317,7 @@ private Q_SLOTS:
         QCOMPARE(opt.value(QStringLiteral("PageIndex")).toInt(), 1);
         QCOMPARE(opt.value(QStringLiteral("UserType")).toInt(), 4);
         QCOMPARE(f.users->title(), Texts::text(QStringLiteral("search_format1")).arg(text));
-        QTRY_VERIFY(DeviceScreensSession::idle());
+        QTRY_VERIFY(!f.users->isLoading());
         QStringList shown = f.users->users();
         shown.sort();
         names.sort();

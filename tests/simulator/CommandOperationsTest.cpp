@@ -1,4 +1,5 @@
 #include "CommandOperations.h"
+#include "DemoData.h"
 #include "DemoDevices.h"
 #include "DemoSession.h"
 #include "ServiceSimulator.h"
@@ -19,7 +20,11 @@ const QString kScooter = QStringLiteral("860000000160001");        // type 16
 const QString kTaxi = QStringLiteral("860000000180001");           // type 18
 const QString kPickup = QStringLiteral("860000000210001");         // type 21
 const QString kSpareTracker = QStringLiteral("860000000200001");   // type 20
-const QString kPassword = QString::fromLatin1(CommandOperations::kDevicePassword);
+// The demo devices' command password, as the demo data holds it.
+QString devicePassword()
+{
+    return DemoDevices::builtInDevicePassword();
+}
 } // namespace
 
 // The device commands of the menu and its popups: who is served, what is stored, what is malformed.
@@ -66,7 +71,7 @@ private Q_SLOTS:
         QTest::newRow("update") << "KVD606UpdateData" << none << QStringList{kFamilySuv} << QStringList{kTaxi};
         QTest::newRow("gps") << "KVD007SetGPSOpen" << QJsonObject{{"IsOpen", "false"}}
                              << QStringList{kScooter, kSpareTracker} << QStringList{kFamilyCar, kFamilySuv};
-        QTest::newRow("power cut") << "KVD008ElectricClose" << QJsonObject{{"Password", kPassword}}
+        QTest::newRow("power cut") << "KVD008ElectricClose" << QJsonObject{{"Password", devicePassword()}}
                                    << QStringList{kDeliveryVan} << QStringList{kFamilyCar, kSchoolBag};
         QTest::newRow("radar") << "KVD606Rada" << QJsonObject{{"Isopen", "True"}} << QStringList{kFamilySuv, kTaxi}
                                << QStringList{kPickup, kFamilyCar};
@@ -171,10 +176,37 @@ private Q_SLOTS:
         QCOMPARE(send(QStringLiteral("KVD008ElectricClose"), QStringLiteral("wrong")), QJsonValue(false));
         QCOMPARE(send(QStringLiteral("KVD008ElectricClose"), QString()), QJsonValue(false));
         QCOMPARE(isEleOpen(), QJsonValue(1));
-        QCOMPARE(send(QStringLiteral("KVD008ElectricClose"), kPassword), QJsonValue(true));
+        QCOMPARE(send(QStringLiteral("KVD008ElectricClose"), devicePassword()), QJsonValue(true));
         QCOMPARE(isEleOpen(), QJsonValue(0));
-        QCOMPARE(send(QStringLiteral("KVD008ElectricOpen"), kPassword), QJsonValue(true));
+        QCOMPARE(send(QStringLiteral("KVD008ElectricOpen"), devicePassword()), QJsonValue(true));
         QCOMPARE(isEleOpen(), QJsonValue(1));
+    }
+
+    // The password is the demo data's; a data file without one takes the built-in devices' one, and an
+    // empty one lets no command through.
+    void devicePasswordOfTheDemoData_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QString>("tried");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("built in") << QByteArray(R"({"Accounts":[]})") << devicePassword() << true;
+        QTest::newRow("built in, other text") << QByteArray(R"({"Accounts":[]})") << "654321" << false;
+        QTest::newRow("own") << QByteArray(R"({"Accounts":[],"DevicePassword":"9999"})") << "9999" << true;
+        QTest::newRow("own, built-in text") << QByteArray(R"({"Accounts":[],"DevicePassword":"9999"})")
+                                            << devicePassword() << false;
+        QTest::newRow("empty") << QByteArray(R"({"Accounts":[],"DevicePassword":""})") << QString() << false;
+    }
+
+    void devicePasswordOfTheDemoData()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(QString, tried);
+        QFETCH(bool, accepted);
+        QVERIFY(!devicePassword().isEmpty());
+        DemoData demo;
+        QVERIFY(demo.loadJson(data));
+        DemoDevices devices(demo);
+        QCOMPARE(devices.isDevicePassword(tried), accepted);
     }
 
     void commandsNeedASession()

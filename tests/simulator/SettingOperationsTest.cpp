@@ -1,4 +1,4 @@
-#include "CommandOperations.h"
+#include "DemoDevices.h"
 #include "DemoSession.h"
 #include "ServiceSimulator.h"
 #include "TestClient.h"
@@ -18,7 +18,11 @@ const QString kTaxi = QStringLiteral("860000000180001");           // type 18
 const QString kPickup = QStringLiteral("860000000210001");         // type 21
 const QString kMinibus = QStringLiteral("860000000330001");        // type 33
 const QString kTrailer = QStringLiteral("860000000350001");        // type 35
-const QString kPassword = QString::fromLatin1(CommandOperations::kDevicePassword);
+// The demo devices' command password, as the demo data holds it.
+QString devicePassword()
+{
+    return DemoDevices::builtInDevicePassword();
+}
 const QString k007 = QStringLiteral("KVD007Device_Config");
 const QString k008 = QStringLiteral("KVD008_DeviceConfig");
 } // namespace
@@ -40,7 +44,7 @@ private:
 
     static QJsonObject phoneNumbers(const QString &serial, const QString &tel4)
     {
-        return {{"Serialnumber", serial}, {"Password", kPassword}, {"Opt", "A"}, {"Tel1", "13800138000"},
+        return {{"Serialnumber", serial}, {"Password", devicePassword()}, {"Opt", "A"}, {"Tel1", "13800138000"},
                 {"Tel2", ""}, {"Tel3", "+8613800138003"}, {"Tel4", tel4}};
     }
 
@@ -66,6 +70,9 @@ private Q_SLOTS:
         QTest::newRow("centre not a number") << "KVD008SetCenter"
                                              << QJsonObject{{"Serialnumber", kMinibus}, {"CenterNum", "138,1"}}
                                              << QJsonValue(false);
+        QTest::newRow("centre final line break") << "KVD008SetCenter"
+                                                 << QJsonObject{{"Serialnumber", kMinibus}, {"CenterNum", "123\n"}}
+                                                 << QJsonValue(false);
         QTest::newRow("centre missing") << "KVD008SetCenter" << QJsonObject{{"Serialnumber", kMinibus}} << QJsonValue(500);
         QTest::newRow("centre 006") << "QuenloSetCenterNo" << QJsonObject{{"Serialnumber", kSchoolBag}, {"PhoneNum", "+123"}}
                                     << QJsonValue(true);
@@ -166,6 +173,49 @@ private Q_SLOTS:
         QFETCH(QJsonObject, body);
         QFETCH(QJsonValue, answer);
         QCOMPARE(send(operation, body), answer);
+    }
+
+    // Type 4 and the OBD upload time: no answer shows them, the demo device keeps the last accepted set;
+    // a refused set (member, value) keeps it.
+    void heldSettingsKeepTheLastAccepted_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("serial");
+        QTest::addColumn<QJsonObject>("body");
+        QTest::addColumn<QJsonObject>("held");
+        QTest::addColumn<QString>("refusedMember");
+        QTest::addColumn<QJsonValue>("refusedValue");
+        QTest::newRow("centre 006") << "QuenloSetCenterNo" << kSchoolBag
+                                    << QJsonObject{{"Serialnumber", kSchoolBag}, {"PhoneNum", "+8613912345678"}}
+                                    << QJsonObject{{"PhoneNum", "+8613912345678"}} << "PhoneNum" << QJsonValue("12");
+        QTest::newRow("listen 006") << "QuenloSetListen" << kSchoolBag
+                                    << QJsonObject{{"Serialumber", kSchoolBag}, {"PhoneNum", "555"}}
+                                    << QJsonObject{{"PhoneNum", "555"}} << "PhoneNum" << QJsonValue("5a5");
+        QTest::newRow("interval 006") << "QuenloSetinterval" << kSchoolBag
+                                      << QJsonObject{{"Serialnumber", kSchoolBag}, {"interval", 10}, {"count", 65535}}
+                                      << QJsonObject{{"interval", 10}, {"count", 65535}} << "interval" << QJsonValue(0);
+        QTest::newRow("upload time 13") << "KVD606SetUploadTime" << kFamilySuv
+                                        << QJsonObject{{"Serialnumber", kFamilySuv}, {"time", 45}}
+                                        << QJsonObject{{"time", 45}} << "time" << QJsonValue(-1);
+    }
+
+    void heldSettingsKeepTheLastAccepted()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QString, serial);
+        QFETCH(QJsonObject, body);
+        QFETCH(QJsonObject, held);
+        QFETCH(QString, refusedMember);
+        QFETCH(QJsonValue, refusedValue);
+        DemoDevices &devices = DemoDevices::of(m_session->simulator());
+        QVERIFY(devices.heldSetting(serial, operation).isEmpty());
+        QCOMPARE(send(operation, body), QJsonValue(true));
+        QCOMPARE(devices.heldSetting(serial, operation), held);
+        QJsonObject refused = body;
+        refused.insert(refusedMember, refusedValue);
+        QCOMPARE(send(operation, refused), QJsonValue(false));
+        QCOMPARE(devices.heldSetting(serial, operation), held);
+        QVERIFY(devices.heldSetting(kPickup, operation).isEmpty());
     }
 
     void acceptedValuesShowInTheNextDetail()

@@ -69,6 +69,10 @@ private Q_SLOTS:
         QTest::newRow("nulls store null")
             << kPickup << QJsonObject{{"CartTId", QJsonValue::Null}, {"BuyTime", QJsonValue::Null}, {"AlV1", QJsonValue::Null}}
             << QJsonObject{{"CartTId", QJsonValue::Null}, {"BuyTime", QJsonValue::Null}, {"AlV1", QJsonValue::Null}};
+        QJsonObject allNull;
+        for (auto it = all.constBegin(); it != all.constEnd(); ++it)
+            allNull.insert(it.key(), QJsonValue::Null);
+        QTest::newRow("every member null") << kFamilySuv << allNull << allNull;
         QTest::newRow("unknown member ignored") << kPickup << QJsonObject{{"Colour", "red"}, {"Mil", 9}}
                                                 << QJsonObject{{"Mil", 9}};
     }

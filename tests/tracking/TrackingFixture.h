@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../shell/DeviceScreensSession.h"
+#include "DeviceScreensSession.h"
 
 #include "AlertBox.h"
 #include "LocalDates.h"

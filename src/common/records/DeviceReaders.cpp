@@ -81,7 +81,10 @@ const RecordFields<Device> &device()
             .custom("KVD008_DeviceConfig", family(&R::kVD008DeviceConfig, kvd008Config()))
             .custom("KVDHomeSafe", family(&R::kVDHomeSafe, kvd912Opt()))
             .custom("KVD911Config", family(&R::kVD911Config, kvd911Config()))
-            .custom("KVD913Device_Config", family(&R::kvd913DeviceConfig, kvd913DeviceConfig()))
+            .custom("KVD913Device_Config",
+                    [](Device &device, const QJsonValue &member) {
+                        device.kvd913DeviceConfig = readKvd913DeviceConfig(member);
+                    })
             .text("GF_Width", &R::gfWidth)
             .text("GF_Lat", &R::gfLat)
             .text("GF_Lng", &R::gfLng)

@@ -77,6 +77,19 @@ const RecordFields<KVD913DeviceConfig> &kvd913DeviceConfig()
     return fields;
 }
 
+std::shared_ptr<KVD913DeviceConfig> readKvd913DeviceConfig(const QJsonValue &member)
+{
+    std::shared_ptr<KVD913DeviceConfig> record = read(member, kvd913DeviceConfig());
+    if (!record)
+        return record;
+    const QJsonObject object = member.toObject();
+    for (const QString &name : kvd913DeviceConfig().members()) {
+        if (object.value(name).isNull())
+            record->nullMembers.insert(name);
+    }
+    return record;
+}
+
 const RecordFields<KVD100DeviceConfig> &kvd100DeviceConfig()
 {
     using R = KVD100DeviceConfig;

@@ -31,4 +31,7 @@ std::shared_ptr<Record> read(const QJsonValue &member, const RecordFields<Record
     return record;
 }
 
+// The OBD vehicle settings from their member, as read(), keeping apart the members that came as null.
+std::shared_ptr<KVD913DeviceConfig> readKvd913DeviceConfig(const QJsonValue &member);
+
 } // namespace FamilyConfigFields

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QJsonValue>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -78,6 +79,9 @@ struct KVD913DeviceConfig
     bool ALV2 = false;
     bool ALV3 = false;
     bool ALV4 = false;
+    // Members that came as JSON null. The fields read null like absent; the option set sent back
+    // ("SetKVD913DOpt") must not, since a null member clears the value where an absent one keeps it.
+    QSet<QString> nullMembers;
 
     bool operator==(const KVD913DeviceConfig &) const = default;
 };

@@ -1,84 +1,16 @@
 #include "ServiceClient.h"
 
 #include "AppConfig.h"
-#include "RequestBody.h"
-
+#include "DownloadGuard.h"
 #include "NoCookieJar.h"
+#include "RequestBody.h"
 
 #include <QLoggingCategory>
 #include <QNetworkReply>
-#include <QTimer>
 
 Q_LOGGING_CATEGORY(lcService, "vg.service", QtWarningMsg)
 
 namespace {
-
-// Why a reply was aborted, kept on the reply until it finishes.
-constexpr char kAbortReason[] = "vgAbortReason";
-
-// The body of one reply, taken out of Qt's buffer chunk by chunk, so the size cap holds while it arrives.
-class AnswerBuffer : public QObject
-{
-public:
-    static constexpr qint64 kChunkBytes = 1 << 20;
-
-    AnswerBuffer(QNetworkReply *reply, qint64 maxBytes)
-        : QObject(reply)
-        , m_reply(reply)
-        , m_maxBytes(maxBytes)
-    {
-    }
-
-    static void abort(QNetworkReply *reply, ServiceCall::Failure why)
-    {
-        if (reply->property(kAbortReason).isValid() || reply->isFinished())
-            return;
-        reply->setProperty(kAbortReason, int(why));
-        reply->abort();
-    }
-
-    // The buffer guard() gave the reply, if any (no meta-object, so no findChild).
-    static AnswerBuffer *of(QNetworkReply *reply)
-    {
-        for (QObject *child : reply->children()) {
-            if (auto *buffer = dynamic_cast<AnswerBuffer *>(child))
-                return buffer;
-        }
-        return nullptr;
-    }
-
-    QNetworkReply *reply() const { return m_reply; }
-    qint64 maxBytes() const { return m_maxBytes; }
-
-    void drain()
-    {
-        if (!m_reply->isOpen())
-            return;
-        const qint64 available = m_reply->bytesAvailable();
-        if (m_tooLarge || m_body.size() + available > m_maxBytes) {
-            m_tooLarge = true;
-            m_body.clear();
-            abort(m_reply, ServiceCall::Failure::TooLarge);
-            return;
-        }
-        m_body.append(m_reply->readAll());
-    }
-
-    // The whole body; none when it grew past the cap.
-    std::optional<QByteArray> take()
-    {
-        drain();
-        if (m_tooLarge)
-            return std::nullopt;
-        return std::exchange(m_body, {});
-    }
-
-private:
-    bool m_tooLarge = false;
-    QNetworkReply *m_reply;
-    qint64 m_maxBytes;
-    QByteArray m_body;
-};
 
 bool isSessionHeader(const QByteArray &name)
 {
@@ -240,40 +172,29 @@ void ServiceClient::send(const Request &options, QObject *context, Success succe
     const QNetworkRequest request = buildRequest(options, &body);
     qCDebug(lcService) << (options.method == Request::Get ? "get" : "post") << operationName(request.url());
     QNetworkReply *reply = options.method == Request::Get ? m_manager.get(request) : m_manager.post(request, body);
-    guard(reply, options, request.url());
-    const QPointer<QObject> guard(context);
+    // The inactivity time-out alone lets a trickle run for ever, and readAll() alone lets an endless answer
+    // fill the memory: the guard's total deadline and size cap end both.
+    DownloadGuard *guard = DownloadGuard::attach(reply, limits(options, request.url()));
+    const QPointer<QObject> receiver(context);
     connect(reply, &QNetworkReply::finished, this,
-            [this, reply, guard, success = std::move(success), failure = std::move(failure)] {
-                finish(reply, guard, success, failure);
+            [this, reply, guard, receiver, success = std::move(success), failure = std::move(failure)] {
+                finish(reply, guard, receiver, success, failure);
             });
 }
 
-// The inactivity time-out alone lets a trickle run for ever, and readAll() alone lets an endless answer
-// fill the memory: a total deadline, and a size cap checked on every chunk as it arrives, abort both.
-void ServiceClient::guard(QNetworkReply *reply, const Request &options, const QUrl &url)
+DownloadGuard::Limits ServiceClient::limits(const Request &options, const QUrl &url) const
 {
     const bool trace = isTrace(url);
-    const int deadlineMs = options.deadlineMs > 0 ? options.deadlineMs : trace ? m_traceTransferTimeoutMs : m_transferTimeoutMs;
-    auto *received = new AnswerBuffer(reply, options.maxBytes > 0 ? options.maxBytes : trace ? kMaxTraceAnswerBytes : kMaxAnswerBytes);
-
-    auto *deadline = new QTimer(reply);
-    deadline->setSingleShot(true);
-    connect(deadline, &QTimer::timeout, reply, [reply] { AnswerBuffer::abort(reply, ServiceCall::Failure::Deadline); });
-    deadline->start(deadlineMs);
-
-    connect(reply, &QNetworkReply::readyRead, received, &AnswerBuffer::drain);
-    connect(reply, &QNetworkReply::downloadProgress, received, [received](qint64, qint64 total) {
-        if (total > received->maxBytes())
-            AnswerBuffer::abort(received->reply(), ServiceCall::Failure::TooLarge);
-    });
-    // Qt's HTTP thread sees a read buffer limit only once the request has started, a turn later; without it
-    // tens of megabytes can pile up before the first readyRead.
-    QMetaObject::invokeMethod(
-        reply, [reply] { reply->setReadBufferSize(AnswerBuffer::kChunkBytes); }, Qt::QueuedConnection);
+    DownloadGuard::Limits limits;
+    limits.maxBytes = options.maxBytes > 0 ? options.maxBytes : trace ? kMaxTraceAnswerBytes : kMaxAnswerBytes;
+    limits.deadlineMs = options.deadlineMs > 0 ? options.deadlineMs
+                        : trace                ? m_traceTransferTimeoutMs
+                                               : m_transferTimeoutMs;
+    return limits;
 }
 
-void ServiceClient::finish(QNetworkReply *reply, const QPointer<QObject> &context, const Success &success,
-                           const Failure &failure)
+void ServiceClient::finish(QNetworkReply *reply, DownloadGuard *guard, const QPointer<QObject> &context,
+                           const Success &success, const Failure &failure)
 {
     reply->deleteLater();
     ServiceCall call;
@@ -281,13 +202,9 @@ void ServiceClient::finish(QNetworkReply *reply, const QPointer<QObject> &contex
     call.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     call.error = reply->error();
     call.responseHeaders = reply->rawHeaderPairs();
-    AnswerBuffer *received = AnswerBuffer::of(reply);
-    const std::optional<QByteArray> body = received ? received->take() : std::optional<QByteArray>();
-    if (received && !body)
-        reply->setProperty(kAbortReason, int(ServiceCall::Failure::TooLarge));
-    const QVariant abortReason = reply->property(kAbortReason);
-    if (abortReason.isValid()) {
-        call.failure = ServiceCall::Failure(abortReason.toInt());
+    const std::optional<QByteArray> body = guard->take();
+    if (guard->abortReason() != ServiceCall::Failure::None) {
+        call.failure = guard->abortReason();
         call.errorText = call.failure == ServiceCall::Failure::Deadline ? QStringLiteral("no answer in time")
                                                                          : QStringLiteral("answer too large");
     } else {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DownloadGuard.h"
 #include "ServiceCall.h"
 
 #include <QHash>
@@ -84,8 +85,9 @@ public:
 private:
     bool sameOriginAsService(const QUrl &url) const;
     bool isTrace(const QUrl &url) const;
-    void guard(QNetworkReply *reply, const Request &request, const QUrl &url);
-    void finish(QNetworkReply *reply, const QPointer<QObject> &context, const Success &success,
+    // The total deadline and size cap of one request: its own, else the client's for the operation.
+    DownloadGuard::Limits limits(const Request &request, const QUrl &url) const;
+    void finish(QNetworkReply *reply, DownloadGuard *guard, const QPointer<QObject> &context, const Success &success,
                 const Failure &failure);
 
     QUrl m_baseUrl;

@@ -1,0 +1,61 @@
+#include "BannerOperations.h"
+#include "ResidentMemory.h"
+#include "Scrollboard.h"
+#include "ServiceSimulator.h"
+#include "TestRegistry.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QTest>
+
+#include <optional>
+
+// The banner's pictures come over HTTP from wherever the service points: an answer that trickles in or never
+// ends must not hold a download or the memory.
+class ScrollboardDownloadTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void picturesEndWithinTheirBounds_data()
+    {
+        QTest::addColumn<std::optional<SimFault>>("fault");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("picture") << std::optional<SimFault>() << true;
+        QTest::newRow("trickle") << std::optional(SimFault::trickle(100)) << false;
+        QTest::newRow("endless") << std::optional(SimFault::endless()) << false;
+        QTest::newRow("oversize") << std::optional(SimFault::oversize(Scrollboard::kMaxPictureBytes + 1)) << false;
+    }
+    void picturesEndWithinTheirBounds()
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("AddressSanitizer's quarantine keeps freed blocks resident; the bound is measured without it");
+#endif
+        QFETCH(std::optional<SimFault>, fault);
+        QFETCH(bool, shown);
+        constexpr int kDeadlineMs = 600;
+        ServiceSimulator simulator;
+        QVERIFY(simulator.listen());
+        const QString folder = QString::fromLatin1(BannerOperations::kPath);
+        if (fault)
+            simulator.scriptFault(folder, *fault);
+        Scrollboard board(QRect(0, 0, 320, 129));
+        board.setDownloadLimits({Scrollboard::kMaxPictureBytes, kDeadlineMs});
+
+        const qint64 before = residentBytes();
+        QElapsedTimer clock;
+        clock.start();
+        const QString base = simulator.root().toString() + folder;
+        board.setOnlyImgs({base + QStringLiteral("banner1.png"), base + QStringLiteral("banner2.png")});
+        QCOMPARE(board.pendingDownloads(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(board.pendingDownloads(), 0, 4 * kDeadlineMs);
+        QVERIFY(clock.elapsed() < 4 * kDeadlineMs);
+        for (const QLabel *view : board.imageViews())
+            QCOMPARE(!view->pixmap().isNull(), shown);
+        const qint64 grown = residentBytes() - before;
+        QVERIFY2(grown < 2 * Scrollboard::kMaxPictureBytes + (48LL << 20),
+                 qPrintable(QString::number(grown >> 20) + QStringLiteral(" MB more")));
+    }
+};
+
+VG_TEST(ScrollboardDownloadTest)
+#include "ScrollboardDownloadTest.moc"

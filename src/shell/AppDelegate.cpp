@@ -1,5 +1,6 @@
 #include "AppDelegate.h"
 
+#include "AlertBox.h"
 #include "AppConfig.h"
 #include "Analytics.h"
 #include "CheckNetwork.h"
@@ -8,6 +9,7 @@
 #include "HelperSettings.h"
 #include "HelperViews.h"
 #include "LoginVC.h"
+#include "MediaVoicePlayer.h"
 #include "MessageInbox.h"
 #include "MessageReaders.h"
 #include "NotificationCenter.h"
@@ -45,6 +47,11 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(QCoreApplication *app
     initAnalytics();
     Analytics::shared().checkUpdate();
 
+    // The session below the screens neither draws nor plays: it gets the alert box and the audio output here.
+    CheckNetwork::setAlertPresenter([](const QString &title, const QString &message, const QString &button) {
+        AlertBox::present(title, message, button);
+    });
+    Singleton::shared().setDefaultPlayerFactory(&MediaVoicePlayer::create);
     Singleton::shared().initOthers();
     // Before any screen reads it: the phone has its language list in place when an app starts.
     if (!PreferredLanguages::store())

@@ -1,4 +1,3 @@
-#include "AlertBox.h"
 #include "AppConfig.h"
 #include "CheckNetwork.h"
 #include "FakeReachability.h"
@@ -16,21 +15,6 @@
 
 using namespace std::chrono_literals;
 
-namespace {
-
-QList<AlertBox *> openAlerts()
-{
-    QList<AlertBox *> boxes;
-    const QList<QWidget *> windows = QApplication::topLevelWidgets();
-    for (QWidget *window : windows) {
-        if (auto *box = qobject_cast<AlertBox *>(window); box && box->isVisible())
-            boxes << box;
-    }
-    return boxes;
-}
-
-} // namespace
-
 // The probe is faked; the kind a check records is the session object's.
 class CheckNetworkTest : public QObject
 {
@@ -46,7 +30,7 @@ private Q_SLOTS:
     {
         setRecorded(0);
         m_probe.reset();
-        qDeleteAll(openAlerts());
+        CheckNetwork::setAlertPresenter({});
     }
 
     // The answer is the last known state, given at once; a refresh starts behind it.
@@ -147,28 +131,34 @@ private Q_SLOTS:
         QVERIFY(window.findChildren<NoticeOverlay *>().isEmpty());
     }
 
+    // The alert goes through the presenter the application hands in; the session has no window.
     void reachabilityChanged()
     {
-        QWidget window;
-        window.show();
+        QList<QStringList> alerts;
+        CheckNetwork::setAlertPresenter([&alerts](const QString &title, const QString &message, const QString &button) {
+            alerts << QStringList{title, message, button};
+        });
         m_probe->setKind(Reachability::MobileData);
         CheckNetwork::reachabilityChanged(m_probe.get());
         QCOMPARE(recorded(), 1);
-        QVERIFY(openAlerts().isEmpty());
+        QVERIFY(alerts.isEmpty());
 
         QObject stranger;
         CheckNetwork::reachabilityChanged(&stranger);
         CheckNetwork::reachabilityChanged(nullptr);
-        QVERIFY(openAlerts().isEmpty());
+        QVERIFY(alerts.isEmpty());
 
         FakeReachability lost(Reachability::None);
         CheckNetwork::reachabilityChanged(&lost);
-        const QList<AlertBox *> alerts = openAlerts();
-        QCOMPARE(alerts.size(), 1);
-        QCOMPARE(alerts.first()->title(), Texts::text(QStringLiteral("error_tip")));
-        QCOMPARE(alerts.first()->message(), Texts::text(QStringLiteral("bad_netword")));
-        QCOMPARE(alerts.first()->buttonTexts(), QStringList{Texts::text(QStringLiteral("ok"))});
+        const QStringList expected{Texts::text(QStringLiteral("error_tip")), Texts::text(QStringLiteral("bad_netword")),
+                                   Texts::text(QStringLiteral("ok"))};
+        QCOMPARE(alerts, QList<QStringList>{expected});
         QCOMPARE(recorded(), 1);
+
+        // Without a presenter the lost network is only logged.
+        CheckNetwork::setAlertPresenter({});
+        CheckNetwork::reachabilityChanged(&lost);
+        QCOMPARE(alerts.size(), 1);
     }
 
     // The real probe against hosts that need no outside network.

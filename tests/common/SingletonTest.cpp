@@ -10,8 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QAudioDevice>
-#include <QMediaDevices>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -193,13 +191,34 @@ private Q_SLOTS:
         session.setPlayerFactory(nullptr);
     }
 
-    void noAudioOutputMeansNoPlayer()
+    // The session plays nothing itself: players come from the factory the application hands in, or from one
+    // set in its place until that is cleared.
+    void playerFactories()
     {
-        if (!QMediaDevices::audioOutputs().isEmpty())
-            QSKIP("this machine has an audio output");
+        Singleton &session = Singleton::shared();
+        session.setDefaultPlayerFactory({});
         QString error;
-        QVERIFY(!Singleton::shared().createPlayer("RIFF", &error));
-        QVERIFY(!error.isEmpty());
+        QVERIFY(!session.createPlayer("voice", &error));
+        QCOMPARE(error, QStringLiteral("no voice player"));
+
+        QStringList made;
+        const auto factory = [&made](const QString &name) {
+            return [&made, name](const QByteArray &data, QString *) -> std::unique_ptr<VoicePlayer> {
+                made << name;
+                return std::make_unique<FakeVoicePlayer>(data);
+            };
+        };
+        session.setDefaultPlayerFactory(factory(QStringLiteral("default")));
+        QVERIFY(session.createPlayer("voice 1"));
+        session.setPlayerFactory(factory(QStringLiteral("in its place")));
+        QVERIFY(session.createPlayer("voice 2"));
+        session.setPlayerFactory(nullptr);
+        QVERIFY(session.createPlayer("voice 3"));
+        QCOMPARE(made, (QStringList{QStringLiteral("default"), QStringLiteral("in its place"), QStringLiteral("default")}));
+        QCOMPARE(static_cast<FakeVoicePlayer *>(session.player())->data, QByteArray("voice 3"));
+
+        session.setPlayer(nullptr);
+        session.setDefaultPlayerFactory({});
     }
 
     void messageNames_data()

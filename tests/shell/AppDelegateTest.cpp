@@ -4,13 +4,16 @@
 #include "CheckBox.h"
 #include "CheckNetwork.h"
 #include "DBManager.h"
+#include "FakeReachability.h"
 #include "FakeSecretStore.h"
 #include "LaunchedApp.h"
 #include "LoginVC.h"
 #include "Logout.h"
+#include "MediaVoicePlayer.h"
 #include "MessageOperations.h"
 #include "NotificationCenter.h"
 #include "RootWindow.h"
+#include "ScreenProbes.h"
 #include "ShellSession.h"
 #include "SimFault.h"
 #include "TestRegistry.h"
@@ -112,6 +115,30 @@ private Q_SLOTS:
         const QString badNetwork = Texts::text(QStringLiteral("bad_netword"));
         QTRY_COMPARE(ShellSession::notices(app.window()), (QStringList{badNetwork, badNetwork}));
         QCOMPARE(app.probe.refreshCount(), 2);
+    }
+
+    // The session neither draws nor plays: the launch hands it the alert box and the audio output.
+    void launchHandsTheSessionItsAlertAndPlayer()
+    {
+        ShellSession session;
+        LaunchedApp app;
+        FakeReachability lost(Reachability::None);
+        CheckNetwork::reachabilityChanged(&lost);
+        const QList<AlertBox *> alerts = ScreenProbes::openAlerts();
+        QCOMPARE(alerts.size(), 1);
+        QCOMPARE(alerts.first()->title(), Texts::text(QStringLiteral("error_tip")));
+        QCOMPARE(alerts.first()->message(), Texts::text(QStringLiteral("bad_netword")));
+        QCOMPARE(alerts.first()->buttonTexts(), QStringList{Texts::text(QStringLiteral("ok"))});
+        ScreenProbes::closeAlerts();
+
+        Singleton::shared().setPlayerFactory(nullptr);
+        QString madeError;
+        std::unique_ptr<VoicePlayer> made = MediaVoicePlayer::create("RIFF", &madeError);
+        QString error;
+        VoicePlayer *player = Singleton::shared().createPlayer("RIFF", &error);
+        QCOMPARE(bool(qobject_cast<MediaVoicePlayer *>(player)), bool(made));
+        QCOMPARE(error, madeError);
+        Singleton::shared().setPlayer(nullptr);
     }
 
     // Relogin on activation runs only while a user is logged in: never at the launch, never after a logout.

@@ -1,21 +1,24 @@
 #include "CheckNetwork.h"
 
-#include "AlertBox.h"
 #include "NetworkReachability.h"
 #include "Singleton.h"
 #include "Texts.h"
 
 #include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QPointer>
 
 #include <memory>
 
 namespace {
 
+Q_LOGGING_CATEGORY(lcNetwork, "vg.session.network", QtWarningMsg)
+
 struct State
 {
     QPointer<Reachability> chosen;
     QPointer<Reachability> made;
+    CheckNetwork::AlertPresenter presenter;
 };
 
 State &state()
@@ -52,6 +55,11 @@ Reachability &reachability()
 void setReachability(Reachability *probe)
 {
     state().chosen = probe;
+}
+
+void setAlertPresenter(AlertPresenter presenter)
+{
+    state().presenter = std::move(presenter);
 }
 
 bool isExistenceNetwork()
@@ -94,8 +102,13 @@ void reachabilityChanged(QObject *sender)
         isExistenceNetwork();
         return;
     }
-    AlertBox::present(Texts::text(QStringLiteral("error_tip")), Texts::text(QStringLiteral("bad_netword")),
-                      Texts::text(QStringLiteral("ok")));
+    const AlertPresenter present = state().presenter;
+    if (!present) {
+        qCWarning(lcNetwork) << "the network is lost and no alert presenter is set";
+        return;
+    }
+    present(Texts::text(QStringLiteral("error_tip")), Texts::text(QStringLiteral("bad_netword")),
+            Texts::text(QStringLiteral("ok")));
 }
 
 } // namespace CheckNetwork

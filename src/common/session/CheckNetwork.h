@@ -5,6 +5,7 @@
 #include <functional>
 
 class QObject;
+class QString;
 
 // The reachability probe of the application: network kind 0 none, 1 mobile data, 2 WiFi.
 // Every answer is the probe's last known state and the call starts a background refresh, so nothing here
@@ -28,8 +29,14 @@ void isExistenceNetwork(QObject *context, std::function<void(bool)> answered);
 // True when the last known kind is WiFi; records nothing.
 bool isWIFI();
 
+// Shows an alert with a title, a message and one button. The session has no window of its own: the
+// application hands in its alert box at start.
+using AlertPresenter = std::function<void(const QString &title, const QString &message, const QString &button)>;
+// None gives the lost network no alert (it is logged).
+void setAlertPresenter(AlertPresenter presenter);
+
 // The handler of Reachability::changedNotification: for a probe that sees a network it runs
-// isExistenceNetwork(); for one that sees none it shows the "error_tip" alert. Other senders are ignored.
+// isExistenceNetwork(); for one that sees none it presents the "error_tip" alert. Other senders are ignored.
 void reachabilityChanged(QObject *sender);
 
 } // namespace CheckNetwork

@@ -3,7 +3,6 @@
 #include "AppConfig.h"
 #include "AppPaths.h"
 #include "HelperSettings.h"
-#include "MediaVoicePlayer.h"
 #include "Relogin.h"
 #include "SettingsKeys.h"
 #include "ValueKinds.h"
@@ -34,7 +33,6 @@ Singleton &Singleton::shared()
 
 Singleton::Singleton()
     : m_messageFolder(QDir(AppPaths::dataDir()).filePath(QStringLiteral("message")))
-    , m_playerFactory(&MediaVoicePlayer::create)
     , m_relogin(new Relogin(this))
 {
 }
@@ -112,16 +110,17 @@ void Singleton::setPlayer(std::unique_ptr<VoicePlayer> player)
 
 VoicePlayer *Singleton::createPlayer(const QByteArray &data, QString *error)
 {
-    std::unique_ptr<VoicePlayer> player = m_playerFactory(data, error);
+    const PlayerFactory &factory = m_playerFactory ? m_playerFactory : m_defaultPlayerFactory;
+    if (!factory) {
+        if (error)
+            *error = QStringLiteral("no voice player");
+        return nullptr;
+    }
+    std::unique_ptr<VoicePlayer> player = factory(data, error);
     if (!player)
         return nullptr;
     setPlayer(std::move(player));
     return m_player;
-}
-
-void Singleton::setPlayerFactory(PlayerFactory factory)
-{
-    m_playerFactory = factory ? std::move(factory) : PlayerFactory(&MediaVoicePlayer::create);
 }
 
 bool Singleton::relogin()

@@ -74,8 +74,11 @@ public:
     void setPlayer(std::unique_ptr<VoicePlayer> player);
     // A new player for the voice's bytes, made the one player; none (the old one stays) when it cannot be made.
     VoicePlayer *createPlayer(const QByteArray &data, QString *error = nullptr);
-    // How players are made; QtMultimedia unless a test sets another.
-    void setPlayerFactory(PlayerFactory factory);
+    // How players are made: the application hands in the one of its audio output at start (the session
+    // plays nothing itself); none until then.
+    void setDefaultPlayerFactory(PlayerFactory factory) { m_defaultPlayerFactory = std::move(factory); }
+    // Takes the place of the default while set (tests); none gives the default back.
+    void setPlayerFactory(PlayerFactory factory) { m_playerFactory = std::move(factory); }
 
     // Renews the session in the background with the stored name and password; posts
     // "notice_recover_from" on success. True when a request went out.
@@ -91,6 +94,7 @@ private:
     QJsonObject m_plistDic;
     TrackTable m_allPath;
     QPointer<VoicePlayer> m_player;
+    PlayerFactory m_defaultPlayerFactory;
     PlayerFactory m_playerFactory;
     std::optional<QString> m_lastSerialnumber;
     double m_playerSpeed = 0;

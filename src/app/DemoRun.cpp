@@ -10,6 +10,7 @@
 #include "DeviceListReaders.h"
 #include "DatePickerView.h"
 #include "LoginVC.h"
+#include "MainMenuVC.h"
 #include "MessageInfoVC.h"
 #include "MessagePictures.h"
 #include "ReportRecords.h"
@@ -233,6 +234,24 @@ void DemoRun::pushDeviceScreen(int typeId, const QString &name, QVariantMap args
             return;
         }
     }
+}
+
+// The home screen, shown: the navigation back at its root and the home tab selected.
+MainMenuVC *DemoRun::homeScreen() const
+{
+    NavViewController *nav = navigation();
+    if (!nav || nav->viewControllers().isEmpty())
+        return nullptr;
+    nav->popToRootViewControllerAnimated(false);
+    auto *tabs = qobject_cast<TabBarController *>(nav->viewControllers().constFirst());
+    const QList<Screen *> screens = tabs ? tabs->viewControllers() : QList<Screen *>();
+    for (int index = 0; index < screens.size(); ++index) {
+        if (auto *home = qobject_cast<MainMenuVC *>(screens.at(index))) {
+            tabs->setSelectedIndex(index);
+            return home;
+        }
+    }
+    return nullptr;
 }
 
 QList<DemoRun::Stage> DemoRun::trackingStages()

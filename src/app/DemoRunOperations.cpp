@@ -20,7 +20,6 @@
 #include "SecuritySettingVC.h"
 #include "ServiceRequest.h"
 #include "Singleton.h"
-#include "TabBarController.h"
 #include "TableRowView.h"
 #include "ValueKinds.h"
 #include "WaitingOverlay.h"
@@ -159,21 +158,13 @@ QList<DemoRun::Stage> DemoRun::popupStages(const std::function<void(int)> &openM
 
 void DemoRun::openHomeEntryWithCurrent(int typeId, const QString &entry) const
 {
-    NavViewController *nav = navigation();
-    auto *tabs = nav && !nav->viewControllers().isEmpty()
-                     ? qobject_cast<TabBarController *>(nav->viewControllers().constFirst())
-                     : nullptr;
-    if (!tabs)
-        return;
     for (const MobileDeviceAndLocation &row : m_menuDevices) {
         if (ValueKinds::integer(row.deviceTypeID) != typeId)
             continue;
         // Made current as the device list makes a tapped device current.
         Singleton::shared().setLastSerialnumber(ValueKinds::display(row.Serialnumber));
         DBManager::saveOrUpdataMobileDeviceDB(row);
-        nav->popToRootViewControllerAnimated(false);
-        tabs->setSelectedIndex(0);
-        if (auto *home = qobject_cast<MainMenuVC *>(tabs->selectedViewController())) {
+        if (MainMenuVC *home = homeScreen()) {
             if (HomePageButton *button = home->entry(entry))
                 button->backgroundBtn()->click();
         }

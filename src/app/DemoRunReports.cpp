@@ -22,7 +22,6 @@
 #include "ScreenTable.h"
 #include "SegmentedControl.h"
 #include "StripedProgressBar.h"
-#include "TabBarController.h"
 #include "ValueKinds.h"
 #include "VehicleExamineVC.h"
 #include "VehicleModelSettingVC.h"
@@ -66,24 +65,6 @@ bool showsReading(const VehicleOBDVC *dashboard)
 }
 
 } // namespace
-
-// The home screen, shown: the navigation back at its root and the home tab selected.
-MainMenuVC *DemoRun::homeScreen() const
-{
-    NavViewController *nav = navigation();
-    if (!nav || nav->viewControllers().isEmpty())
-        return nullptr;
-    nav->popToRootViewControllerAnimated(false);
-    auto *tabs = qobject_cast<TabBarController *>(nav->viewControllers().constFirst());
-    const QList<Screen *> screens = tabs ? tabs->viewControllers() : QList<Screen *>();
-    for (int index = 0; index < screens.size(); ++index) {
-        if (auto *home = qobject_cast<MainMenuVC *>(screens.at(index))) {
-            tabs->setSelectedIndex(index);
-            return home;
-        }
-    }
-    return nullptr;
-}
 
 QList<DemoRun::Stage> DemoRun::reportStages()
 {

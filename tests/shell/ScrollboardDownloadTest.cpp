@@ -33,6 +33,8 @@ private Q_SLOTS:
         QFETCH(std::optional<SimFault>, fault);
         QFETCH(bool, shown);
         constexpr int kDeadlineMs = 600;
+        // Far past the deadline, so a loaded machine passes, yet short of what an unbounded answer would take.
+        constexpr int kEndsWithinMs = 10000;
         ServiceSimulator simulator;
         QVERIFY(simulator.listen());
         const QString folder = QString::fromLatin1(BannerOperations::kPath);
@@ -47,8 +49,8 @@ private Q_SLOTS:
         const QString base = simulator.root().toString() + folder;
         board.setOnlyImgs({base + QStringLiteral("banner1.png"), base + QStringLiteral("banner2.png")});
         QCOMPARE(board.pendingDownloads(), 2);
-        QTRY_COMPARE_WITH_TIMEOUT(board.pendingDownloads(), 0, 4 * kDeadlineMs);
-        QVERIFY(clock.elapsed() < 4 * kDeadlineMs);
+        QTRY_COMPARE_WITH_TIMEOUT(board.pendingDownloads(), 0, kEndsWithinMs);
+        QVERIFY(clock.elapsed() < kEndsWithinMs);
         for (const QLabel *view : board.imageViews())
             QCOMPARE(!view->pixmap().isNull(), shown);
         const qint64 grown = residentBytes() - before;

@@ -12,6 +12,7 @@
 RowSwipeDelete::RowSwipeDelete(QAbstractItemView *view, const QString &text, std::function<bool(int row)> rowDeletable)
     : QObject(view)
     , m_view(view)
+    , m_viewport(view->viewport())
     , m_rowDeletable(std::move(rowDeletable))
     , m_swipe(new SwipeRecognizer(view->viewport()))
     , m_button(new QPushButton(text, view->viewport()))
@@ -74,7 +75,7 @@ void RowSwipeDelete::hideButton()
 
 bool RowSwipeDelete::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != m_view->viewport())
+    if (watched != m_viewport)
         return QObject::eventFilter(watched, event);
     if (event->type() == QEvent::MouseButtonPress && m_button->isVisible()) {
         hideButton();

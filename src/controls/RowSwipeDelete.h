@@ -8,6 +8,7 @@
 
 class QAbstractItemView;
 class QPushButton;
+class QWidget;
 class SwipeRecognizer;
 
 // Swipe-to-delete on the rows of an item view: a swipe to the left on a row brings its delete button out
@@ -37,6 +38,8 @@ protected:
 
 private:
     QAbstractItemView *m_view;
+    // Compared by address only: events still reach the filter while the view is being destroyed.
+    QWidget *m_viewport;
     std::function<bool(int row)> m_rowDeletable;
     SwipeRecognizer *m_swipe;
     QPushButton *m_button;

@@ -1,5 +1,6 @@
 #include "PagedListController.h"
 
+#include "ControlsLogging.h"
 #include "CustomPullToRefresh.h"
 #include "HelperViews.h"
 #include "LoadingCell.h"
@@ -47,9 +48,14 @@ PagedListController::PagedListController(Screen *screen, QAbstractItemView *list
     updateLoadMoreRow();
 }
 
-qsizetype PagedListController::rowsHeld() const
+qsizetype PagedListController::rowsShown() const
 {
     return qMax(0, m_list->model()->rowCount() - 1);
+}
+
+qsizetype PagedListController::rowsHeld() const
+{
+    return m_replacing ? 0 : rowsShown();
 }
 
 SearchPromptAlert *PagedListController::searchPrompt() const
@@ -81,22 +87,53 @@ void PagedListController::refresh()
     Q_EMIT refreshStarted();
     if (!m_rules.refreshKeepsSearch)
         clearSearch();
-    startOver();
+    reload();
 }
 
-void PagedListController::startOver()
+void PagedListController::reload()
 {
-    m_owner.clearRows();
+    m_replacing = true;
     m_loading = false;
     m_complete = false;
     m_failed = false;
     loadNextPage();
 }
 
+void PagedListController::startOver()
+{
+    dropRows();
+    m_loading = false;
+    m_complete = false;
+    m_failed = false;
+    loadNextPage();
+}
+
+void PagedListController::dropRows()
+{
+    m_owner.clearRows();
+    m_keys.clear();
+    m_replacing = false;
+}
+
 void PagedListController::clearSearch()
 {
     m_searchText.reset();
     m_showingSearch = false;
+}
+
+void PagedListController::beginPage()
+{
+    if (m_replacing)
+        dropRows();
+}
+
+bool PagedListController::holdKey(const QString &key)
+{
+    if (key.isEmpty())
+        return true;
+    const qsizetype before = m_keys.size();
+    m_keys.insert(key);
+    return m_keys.size() > before;
 }
 
 void PagedListController::pageArrived(qsizetype appended, qsizetype total)
@@ -111,8 +148,9 @@ void PagedListController::pageArrived(qsizetype appended, qsizetype total)
     m_pull->endRefresh();
 }
 
-void PagedListController::pageFailed()
+void PagedListController::pageFailed(const QString &reason)
 {
+    qCDebug(lcControls) << "page failed:" << reason;
     m_loading = false;
     m_failed = true;
     if (m_rules.failureNotice)
@@ -205,7 +243,7 @@ void PagedListController::updateLoadMoreRow()
     LoadingCell *cell =
         Helper::getLoadMoreCell(m_list, Texts::text(QStringLiteral("LoadingText")), state == LoadMoreState::Loading,
                                 state == LoadMoreState::Complete, Qt::gray, m_rules.loadMoreHeight);
-    const bool showsEmpty = state == LoadMoreState::Complete && rowsHeld() == 0 && !m_rules.emptyText.isEmpty();
+    const bool showsEmpty = state == LoadMoreState::Complete && rowsShown() == 0 && !m_rules.emptyText.isEmpty();
     if (state == LoadMoreState::Failed || showsEmpty) {
         QLabel *label = cell->lbl();
         label->setText(showsEmpty ? m_rules.emptyText : Texts::text(QStringLiteral("LoadFailedTapToRetry")));

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "CustomPullToRefreshDelegate.h"
+#include "EasyUIDataGrid.h"
+#include "ServiceRequest.h"
 
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QTimer>
 
@@ -20,12 +23,15 @@ class SwipeRecognizer;
 
 // The paging of a list screen: which page comes next, whether one is on its way, whether the list is
 // complete, the pulls at both ends, the load-more row, the search prompt and the swipe back. The screen
-// fetches the pages and keeps the rows; the controller asks it for a page and is told how that went.
+// fetches the pages and keeps the rows; every page's answer goes through takePage().
 //
-// The list's model ends with the load-more row, so the rows held are rowCount() - 1. The next page is
-// (rows held / page size) + 1: a part page is asked for again, never skipped. A row deleted on the service
-// moves its later rows up a page the same way, so the page asked for may start with rows held already: the
-// screen appends only the new ones (and tells how many went in).
+// The list's model ends with the load-more row. The next page is (rows held / page size) + 1: a part page
+// is asked for again, never skipped, and a row deleted on the service moves its later rows up a page, so a
+// page may bring rows held already. takePage() appends only the rows whose key the list does not hold yet;
+// a page that brings none ends the list.
+//
+// A reload (page 1 of the same query) keeps the rows and the scroll position on screen until its answer
+// replaces them; when it fails they stay. A new query (a search, another type) drops them at once.
 class PagedListController : public QObject, public CustomPullToRefreshDelegate
 {
     Q_OBJECT
@@ -71,9 +77,9 @@ public:
     // What the controller needs of its screen.
     struct Owner
     {
-        // Fetch the page; answer with pageArrived() or pageFailed().
+        // Fetch the page and hand its answer to takePage().
         std::function<void(const PageQuery &query)> requestPage;
-        // Drop every row: the list starts over.
+        // Drop every row: a new query starts, or a reload's first page is about to go in.
         std::function<void()> clearRows;
     };
 
@@ -84,9 +90,11 @@ public:
     static bool fillsWholePages(qsizetype rowsHeld, int pageSize) { return rowsHeld % pageSize == 0; }
 
     void loadNextPage();
-    // From page 1 again; drops the filter unless the rules keep it.
+    // A reload from page 1; drops the filter first unless the rules keep it.
     void refresh();
-    // From page 1 again with the filter as it is.
+    // From page 1 again with the filter as it is; the rows stay on screen until the answer replaces them.
+    void reload();
+    // From page 1 of another query; the rows go at once.
     void startOver();
     // Drops the filter and asks for nothing.
     void clearSearch();
@@ -94,10 +102,13 @@ public:
     void tapLoadMore();
     void goBack();
 
-    // The screen appended `appended` new rows of a page that says the list has `total` rows. None ends the list.
-    void pageArrived(qsizetype appended, qsizetype total);
-    // No page came (transport, status, deadline or an unreadable answer); the rows held stay.
-    void pageFailed();
+    // Takes the answer of the page asked for last. A page: the rows of a reload give way, the rows whose key
+    // (keyOf(row), a text) is not held yet go to append(QList<Row>) in answer order, and the list is complete
+    // when none was new or all are held. A row without a key is always new. A failure (transport, status,
+    // deadline or an unreadable answer): the rows stay and the load-more row offers to try again.
+    // True for a page.
+    template<typename Row, typename KeyOf, typename Append>
+    bool takePage(const ServiceRequest::Result<EasyUIDataGrid<Row>> &result, KeyOf keyOf, Append append);
 
     void customPullToRefreshShouldRefresh(CustomPullToRefresh *ptr, int direction) override;
 
@@ -108,8 +119,11 @@ public:
     std::optional<QString> searchText() const { return m_searchText; }
     // A search result is shown (a search was accepted and not yet ended).
     bool isShowingSearch() const { return m_showingSearch; }
+    // The rows the next page follows: none while a reload's rows wait to be replaced.
     qsizetype rowsHeld() const;
-    int loadMoreRow() const { return int(rowsHeld()); }
+    // The rows on screen before the load-more row.
+    qsizetype rowsShown() const;
+    int loadMoreRow() const { return int(rowsShown()); }
     bool isLoadMoreRow(int row) const { return row == loadMoreRow(); }
     const Rules &rules() const { return m_rules; }
     CustomPullToRefresh *pullToRefresh() const { return m_pull; }
@@ -129,6 +143,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void beginPage();
+    // Holds the key of a row; false when it was held already. An empty key is never held.
+    bool holdKey(const QString &key);
+    void pageArrived(qsizetype appended, qsizetype total);
+    void pageFailed(const QString &reason);
+    void dropRows();
     void acceptSearch(const QString &text);
     void cancelSearch();
     void endPull();
@@ -144,8 +164,30 @@ private:
     QTimer m_endPullTimer;
 
     std::optional<QString> m_searchText;
+    QSet<QString> m_keys;           // of the rows held
     bool m_showingSearch = false;
     bool m_loading = false;
     bool m_complete = false;
     bool m_failed = false;
+    bool m_replacing = false;       // the rows on screen wait for a reload's first page
 };
+
+template<typename Row, typename KeyOf, typename Append>
+bool PagedListController::takePage(const ServiceRequest::Result<EasyUIDataGrid<Row>> &result, KeyOf keyOf,
+                                   Append append)
+{
+    if (!result.ok()) {
+        pageFailed(result.call.errorText);
+        return false;
+    }
+    beginPage();
+    QList<Row> fresh;
+    for (const Row &row : result.value->rows) {
+        if (holdKey(keyOf(row)))
+            fresh.append(row);
+    }
+    if (!fresh.isEmpty())
+        append(fresh);
+    pageArrived(fresh.size(), result.value->total);
+    return true;
+}

@@ -280,20 +280,16 @@ void CloudDogTV::sendPage(int pageSize)
 {
     EDogDataSearchOpt opt = EDogDataSearchOpt::init();
     // From the rows held now: each delete since the page was asked for moved the service's pages up by one.
-    opt.pageIndex = PagedListController::pageIndexFor(m_model->points().size(), pageSize);
+    opt.pageIndex = PagedListController::pageIndexFor(m_paging->rowsHeld(), pageSize);
     opt.pageSize = pageSize;
     m_pageInFlight = true;
     ServiceRequest::operation(QStringLiteral("SearchEDOGData"), QJsonObject{{QStringLiteral("Opt"), pointOpt(opt)}})
         .showsActivity()
         .read(this, &Tool::readEDogDataFromJson, [this](const auto &result) {
             m_pageInFlight = false;
-            if (!result.ok()) {
-                qCWarning(lcPlaces) << "point page failed, status" << result.call.status;
-                m_paging->pageFailed();
-            } else {
-                // A page asked for again after a delete starts with rows held already: only new ones go in.
-                m_paging->pageArrived(m_model->appendPoints(result.value->rows), result.value->total);
-            }
+            m_paging->takePage(
+                result, [](const EDogData &point) { return ValueKinds::display(point.dogID); },
+                [this](const QList<EDogData> &points) { m_model->appendPoints(points); });
             sendWaitingRequests();
         });
 }

@@ -2,8 +2,6 @@
 
 #include <QSize>
 
-#include <algorithm>
-
 EDogListModel::EDogListModel(QObject *parent)
     : QAbstractListModel(parent)
 {
@@ -34,26 +32,14 @@ Qt::ItemFlags EDogListModel::flags(const QModelIndex &index) const
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }
 
-qsizetype EDogListModel::appendPoints(const QList<EDogData> &points)
+void EDogListModel::appendPoints(const QList<EDogData> &points)
 {
-    QList<EDogData> fresh;
-    const auto held = [this, &fresh](const QJsonValue &dogID) {
-        if (dogID.isNull() || dogID.isUndefined())
-            return false;
-        const auto same = [&dogID](const EDogData &point) { return point.dogID == dogID; };
-        return std::any_of(m_points.cbegin(), m_points.cend(), same) || std::any_of(fresh.cbegin(), fresh.cend(), same);
-    };
-    for (const EDogData &point : points) {
-        if (!held(point.dogID))
-            fresh.append(point);
-    }
-    if (fresh.isEmpty())
-        return 0;
+    if (points.isEmpty())
+        return;
     const int first = int(m_points.size());
-    beginInsertRows({}, first, first + int(fresh.size()) - 1);
-    m_points.append(fresh);
+    beginInsertRows({}, first, first + int(points.size()) - 1);
+    m_points.append(points);
     endInsertRows();
-    return fresh.size();
 }
 
 bool EDogListModel::removePoint(const QJsonValue &dogID)

@@ -22,9 +22,7 @@ public:
     const QList<EDogData> &points() const { return m_points; }
     bool isLoadMoreRow(int row) const { return row == m_points.size(); }
 
-    // Appends the points not held yet (by dogID; a point without one is always new) and says how many
-    // went in. A page asked for again after a delete starts with points already held.
-    qsizetype appendPoints(const QList<EDogData> &points);
+    void appendPoints(const QList<EDogData> &points);
     // Removes the point with that identifier wherever it is now; false when none has it.
     bool removePoint(const QJsonValue &dogID);
     void clear();

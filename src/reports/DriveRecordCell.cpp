@@ -3,6 +3,7 @@
 #include "FolderTableView.h"
 #include "Images.h"
 #include "LocalDates.h"
+#include "Texts.h"
 
 #include <QPainter>
 
@@ -19,8 +20,8 @@ DriveRecordCell::DriveRecordCell(QObject *parent)
 
 QString DriveRecordCell::titleText(const DriverRecord &record)
 {
-    return QStringLiteral("%1至%2").arg(Tool::stringFromDate(record.startTime).value_or(QString()),
-                                       Tool::stringFromDate(record.endTime).value_or(QString()));
+    return Tool::stringFromDate(record.startTime).value_or(QString()) + Texts::text(QStringLiteral("drive_time_joiner"))
+           + Tool::stringFromDate(record.endTime).value_or(QString());
 }
 
 QString DriveRecordCell::arrowImageName(bool up)

@@ -5,8 +5,9 @@
 #include <QPixmap>
 #include <QStyledItemDelegate>
 
-// A drive row, 60 px high and painted: "start至end" ("MM/dd/yyyy HH:mm:ss", local) and an arrow that
-// points up while the row's folder is open in a FolderTableView, down otherwise.
+// A drive row, 60 px high and painted: start and end ("MM/dd/yyyy HH:mm:ss", local) joined by the text of
+// "drive_time_joiner", and an arrow that points up while the row's folder is open in a FolderTableView, down
+// otherwise.
 class DriveRecordCell : public QStyledItemDelegate
 {
     Q_OBJECT

@@ -7,7 +7,6 @@
 #include "NavigationController.h"
 #include "PagedRowsModel.h"
 #include "ReportReaders.h"
-#include "ReportsLogging.h"
 #include "RouteListVC.h"
 #include "ScreenTable.h"
 #include "ServiceRequest.h"
@@ -17,6 +16,17 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// A drive is its start and end.
+QString driveKey(const DriverRecord &drive)
+{
+    const auto ms = [](const std::optional<QDateTime> &time) {
+        return time ? QString::number(time->toMSecsSinceEpoch()) : QString();
+    };
+    if (!drive.startTime && !drive.endTime)
+        return {};
+    return ms(drive.startTime) + QLatin1Char('/') + ms(drive.endTime);
+}
 
 QVariant rowData(const QVariant &row, int role)
 {
@@ -55,7 +65,7 @@ void DriveRecordVC::viewDidLoad()
     rules.failureNotice = false;
     m_paging = new PagedListController(this, m_tableView, rules,
                                        {[this](const PagedListController::PageQuery &query) { requestPage(query); },
-                                        [this] { m_model->clearKeepingAside(); }});
+                                        [this] { m_model->clear(); }});
     connect(m_paging, &PagedListController::rowTapped, this, &DriveRecordVC::didSelectRow);
 }
 
@@ -97,18 +107,10 @@ void DriveRecordVC::requestPage(const PagedListController::PageQuery &query)
                               QJsonObject{{QStringLiteral("opt"), requestOpt(query.pageIndex)}})
         .showsActivity()
         .read(this, &Tool::readDriveRecordFromJson, [this](const auto &result) {
-            if (!result.ok()) {
-                qCDebug(lcReports) << "drive records failed:" << result.call.errorText;
-                m_model->restoreKept();
-                m_paging->pageFailed();
-                AlertBox::present(Texts::text(QStringLiteral("prompt")), Texts::text(QStringLiteral("failure")), Texts::text(QStringLiteral("done")), {}, {}, window());
-                return;
-            }
-            QVariantList rows;
-            for (const DriverRecord &drive : result.value->rows)
-                rows.append(QVariant::fromValue(drive));
-            m_model->appendRows(rows);
-            m_paging->pageArrived(rows.size(), result.value->total);
+            const auto append = [this](const QList<DriverRecord> &rows) { m_model->appendRows(rows); };
+            if (!m_paging->takePage(result, &driveKey, append))
+                AlertBox::present(Texts::text(QStringLiteral("prompt")), Texts::text(QStringLiteral("failure")),
+                                  Texts::text(QStringLiteral("done")), {}, {}, window());
         });
 }
 

@@ -10,7 +10,7 @@
 class FolderTableView;
 class PagedRowsModel;
 
-// The drives of one OBD device, ten to a page, each row "start至end". A tap opens the drive's detail in a
+// The drives of one OBD device, ten to a page, each row its start and end. A tap opens the drive's detail in a
 // folder under the row; its button opens the route list. Each appearance asks for the next page while the
 // list is incomplete and idle. A failed or unreadable page alerts "failure" once and keeps the drives held;
 // a complete, empty list says "no_drive_record".

@@ -5,10 +5,10 @@
 #include "MobileCartHistoryCell.h"
 #include "NavigationController.h"
 #include "PagedRowsModel.h"
-#include "ReportsLogging.h"
 #include "ScreenTable.h"
 #include "ServiceRequest.h"
 #include "SimHistoryReaders.h"
+#include "ValueKinds.h"
 
 #include <QListView>
 #include <QVBoxLayout>
@@ -48,7 +48,7 @@ MobileCartHistoreVC::MobileCartHistoreVC(QWidget *parent)
     rules.loadMoreHeight = MobileCartHistoryCell::kRowHeight;
     m_paging = new PagedListController(this, m_tv, rules,
                                        {[this](const PagedListController::PageQuery &query) { requestPage(query); },
-                                        [this] { m_model->clearKeepingAside(); }});
+                                        [this] { m_model->clear(); }});
     connect(m_paging, &PagedListController::rowTapped, this, &MobileCartHistoreVC::openRecord);
 }
 
@@ -70,7 +70,7 @@ void MobileCartHistoreVC::loadMobileCart()
 {
     if (!Helper::isNOTStringNullOrWhitespace(QJsonValue(m_telPhoneNum)))
         return;
-    m_paging->startOver();
+    m_paging->reload();
 }
 
 QJsonObject MobileCartHistoreVC::requestOpt(int pageIndex) const
@@ -92,17 +92,9 @@ void MobileCartHistoreVC::requestPage(const PagedListController::PageQuery &quer
     ServiceRequest::operation(QStringLiteral("SearchEUnicomHistory"),
                               QJsonObject{{QStringLiteral("opt"), requestOpt(query.pageIndex)}})
         .read(this, &Tool::readMobileCartHistoryFromJson, [this](const auto &result) {
-            if (!result.ok()) {
-                qCDebug(lcReports) << "failure" << result.call.errorText;
-                m_model->restoreKept();
-                m_paging->pageFailed();
-                return;
-            }
-            QVariantList rows;
-            for (const MobileCartHistore &record : result.value->rows)
-                rows.append(QVariant::fromValue(record));
-            m_model->appendRows(rows);
-            m_paging->pageArrived(rows.size(), result.value->total);
+            m_paging->takePage(
+                result, [](const MobileCartHistore &bill) { return ValueKinds::display(bill.guid); },
+                [this](const QList<MobileCartHistore> &rows) { m_model->appendRows(rows); });
         });
 }
 

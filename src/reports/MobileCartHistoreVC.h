@@ -8,8 +8,9 @@ class PagedRowsModel;
 class QListView;
 
 // The bill and balance records of one SIM card, found by its phone number, ten to a page; page 1 is
-// asked for again each time the list comes into view. A blank number sends nothing. A failure or an
-// unreadable answer says "bad_netword" and keeps the records shown.
+// asked for again each time the list comes into view, the records shown staying until its answer replaces
+// them. A blank number sends nothing. A failure or an unreadable answer says "bad_netword" and keeps the
+// records shown.
 class MobileCartHistoreVC : public Screen
 {
     Q_OBJECT

@@ -104,7 +104,7 @@ void OBDDeviceListVC::viewDidLoad()
 {
     m_paging = new PagedListController(this, m_tableView, pagingRules(),
                                        {[this](const PagedListController::PageQuery &query) { requestPage(query); },
-                                        [this] { m_model->clearKeepingAside(); }});
+                                        [this] { m_model->clear(); }});
     connect(m_paging, &PagedListController::rowTapped, this, &OBDDeviceListVC::didSelectRow);
     connect(m_paging, &PagedListController::searchAccepted, this,
             [this](const QString &text) { setTitle(Texts::text(QStringLiteral("search_format")).arg(text)); });
@@ -114,7 +114,7 @@ void OBDDeviceListVC::viewDidLoad()
         setTitle(listTitle);
         // A search result shown is already on its way out; otherwise the list loads again as the title changed.
         if (differed && !m_paging->isLoading())
-            m_paging->startOver();
+            m_paging->reload();
     });
 
     setTitle(Texts::text(QStringLiteral("obd_info_list")));
@@ -158,18 +158,12 @@ void OBDDeviceListVC::requestPage(const PagedListController::PageQuery &query)
     ServiceRequest::operation(QStringLiteral("GetDeviceList"), parameters)
         .showsActivity()
         .read(this, &Tool::readDeviceListFromJson, [this](const auto &result) {
-            if (!result.ok()) {
-                qCDebug(lcReports) << "device list failed:" << result.call.errorText;
-                m_model->restoreKept();
-                m_paging->pageFailed();
-                return;
-            }
-            QVariantList rows;
-            for (const MobileDeviceAndLocation &device : result.value->rows)
-                rows.append(QVariant::fromValue(device));
-            m_model->appendRows(rows);
-            m_paging->pageArrived(rows.size(), result.value->total);
-            TipAnimationView::showOn(m_tableView, Texts::text(QStringLiteral("get_device_count")).arg(m_model->rowsHeld()));
+            const bool page = m_paging->takePage(
+                result, [](const MobileDeviceAndLocation &device) { return ValueKinds::display(device.Serialnumber); },
+                [this](const QList<MobileDeviceAndLocation> &rows) { m_model->appendRows(rows); });
+            if (page)
+                TipAnimationView::showOn(m_tableView,
+                                         Texts::text(QStringLiteral("get_device_count")).arg(m_model->rowsHeld()));
         });
 }
 

@@ -36,9 +36,8 @@ Qt::ItemFlags PagedRowsModel::flags(const QModelIndex &index) const
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }
 
-void PagedRowsModel::appendRows(const QVariantList &rows)
+void PagedRowsModel::appendVariants(const QVariantList &rows)
 {
-    m_keptAside.clear();
     if (rows.isEmpty())
         return;
     const int first = int(m_rows.size());
@@ -47,19 +46,11 @@ void PagedRowsModel::appendRows(const QVariantList &rows)
     endInsertRows();
 }
 
-void PagedRowsModel::clearKeepingAside()
+void PagedRowsModel::clear()
 {
     if (m_rows.isEmpty())
         return;
     beginRemoveRows({}, 0, int(m_rows.size()) - 1);
-    m_keptAside = std::exchange(m_rows, {});
+    m_rows.clear();
     endRemoveRows();
-}
-
-bool PagedRowsModel::restoreKept()
-{
-    if (m_keptAside.isEmpty() || !m_rows.isEmpty())
-        return false;
-    appendRows(std::exchange(m_keptAside, {}));
-    return true;
 }

@@ -7,9 +7,6 @@
 
 // The rows of a paged report list, then the load-more row that PagedListController drives. Rows are
 // kept as QVariants of their records; a function answers the roles of one row.
-//
-// A list that starts over keeps its rows aside: when the new first page fails they come back, so a
-// failure never leaves an empty list where rows were shown.
 class PagedRowsModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -26,17 +23,22 @@ public:
     qsizetype rowsHeld() const { return m_rows.size(); }
     bool isLoadMoreRow(int row) const { return row == m_rows.size(); }
 
-    void appendRows(const QVariantList &rows);
-    // Empties the list; the rows wait aside until a page arrives or restoreKept() brings them back.
-    void clearKeepingAside();
-    // The rows kept aside come back when the list is still empty; false when there were none.
-    bool restoreKept();
-    void dropKept() { m_keptAside.clear(); }
+    template<typename Record>
+    void appendRows(const QList<Record> &records)
+    {
+        QVariantList rows;
+        rows.reserve(records.size());
+        for (const Record &record : records)
+            rows.append(QVariant::fromValue(record));
+        appendVariants(rows);
+    }
+    void clear();
 
 private:
+    void appendVariants(const QVariantList &rows);
+
     RowData m_rowData;
     int m_rowHeight;
     int m_loadMoreHeight;
     QVariantList m_rows;
-    QVariantList m_keptAside;
 };

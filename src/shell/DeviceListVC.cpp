@@ -148,22 +148,17 @@ void DeviceListVC::requestPage(const PagedListController::PageQuery &query)
         .session(ServiceRequest::Session::Stored)
         .showsActivity()
         .read(this, &Tool::readDeviceListFromJson, [this](const auto &result) {
-            if (!result.ok()) {
-                qCDebug(lcDeviceList) << "page failed:" << result.call.errorText;
-                m_paging->pageFailed();
-                return;
-            }
-            pageArrived(*result.value);
+            m_paging->takePage(
+                result, [](const MobileDeviceAndLocation &device) { return ValueKinds::display(device.Serialnumber); },
+                [this](const QList<MobileDeviceAndLocation> &rows) { appendDevices(rows); });
         });
 }
 
-void DeviceListVC::pageArrived(const EasyUIDataGrid<MobileDeviceAndLocation> &page)
+void DeviceListVC::appendDevices(const QList<MobileDeviceAndLocation> &rows)
 {
     const int firstNewRow = int(m_model->deviceCount());
-    m_model->appendDevices(page.rows);
-    if (!page.rows.isEmpty())
-        makeCurrentIfNone(page.rows.constFirst());
-    m_paging->pageArrived(page.rows.size(), page.total);
+    m_model->appendDevices(rows);
+    makeCurrentIfNone(rows.constFirst());
 
     const QString current = Singleton::shared().lastSerialnumber();
     m_model->setCurrentSerialnumber(current);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "DeviceListRecords.h"
-#include "EasyUIDataGrid.h"
 #include "PagedListController.h"
 #include "Screen.h"
 
@@ -22,8 +21,9 @@ class SearchPromptAlert;
 // In every mode a tap first makes the device the application's current device.
 //
 // Paging, pulls, the search prompt and the swipe back are the PagedListController's. A refresh (pull down,
-// relogin) ends a search; cancelling the prompt while a search result shows brings the whole list back.
-// Only the answer of the newest page request is applied.
+// relogin) ends a search and keeps the rows on screen until page 1 replaces them; cancelling the prompt
+// while a search result shows brings the whole list back. Only the answer of the newest page request is
+// applied.
 class DeviceListVC : public Screen
 {
     Q_OBJECT
@@ -82,7 +82,8 @@ protected:
 
 private:
     void requestPage(const PagedListController::PageQuery &query);
-    void pageArrived(const EasyUIDataGrid<MobileDeviceAndLocation> &page);
+    // The new rows of a page, never none.
+    void appendDevices(const QList<MobileDeviceAndLocation> &rows);
     void makeCurrentIfNone(const MobileDeviceAndLocation &device);
     void selectRow(int row, bool centred);
     void openScreen(const QString &name, const QVariantMap &args);

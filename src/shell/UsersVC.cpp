@@ -166,13 +166,9 @@ void UsersVC::requestPage(const PagedListController::PageQuery &query)
         .session(ServiceRequest::Session::StoredAndSetCookie)
         .read(this, &Tool::readUserList2FromJson, [this](const auto &result) {
             hideOverlay();
-            if (!result.ok()) {
-                qCDebug(lcAccounts) << "page failed:" << result.call.errorText;
-                m_paging->pageFailed();
-                return;
-            }
-            m_model->appendUsers(result.value->rows);
-            m_paging->pageArrived(result.value->rows.size(), result.value->total);
+            m_paging->takePage(
+                result, [](const QString &loginName) { return loginName; },
+                [this](const QStringList &names) { m_model->appendUsers(names); });
         });
 }
 
@@ -211,8 +207,9 @@ void UsersVC::refresh()
 
 void UsersVC::segmentValueChanged(int)
 {
+    // Another type is another list: the names of the former one go at once.
     m_paging->clearSearch();
-    refresh();
+    m_paging->startOver();
 }
 
 void UsersVC::didSearch()

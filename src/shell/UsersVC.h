@@ -21,8 +21,9 @@ class WaitingOverlay;
 //
 // Paging, pulls, the search prompt and the swipe back are the PagedListController's. The filter stays
 // through refreshes until a type change clears it or a new search replaces it; cancelling the prompt does
-// nothing. A tap on the load-more row asks for a page only when the names held fill whole pages. Only the
-// answer of the newest page request is applied.
+// nothing. A refresh keeps the names on screen until its first page replaces them; a type change drops
+// them at once. A tap on the load-more row asks for a page only when the names held fill whole pages. Only
+// the answer of the newest page request is applied.
 //
 // Like the service's own client, the list sends the session cookie also as a "Set-Cookie" request
 // header, which stays on the shared client; logout removes it with clearSessionHeaders().

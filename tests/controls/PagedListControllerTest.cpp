@@ -18,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStringListModel>
 #include <QTest>
@@ -33,8 +34,9 @@ namespace {
 const QString kLoadMore = QStringLiteral("load more");
 
 // A 320 x 400 list whose model ends with the load-more row, on a screen, with its controller. The owner
-// records each page asked for as "p<index>" (and " <search text>" when filtered). Banners and notices stay
-// up so a test can read them; animations are off.
+// records each page asked for as "p<index>" (and " <search text>" when filtered). A page's rows are "row <n>",
+// n counted from the first row of the page asked for, as a service pages them; a row is its own key. Banners
+// and notices stay up so a test can read them; animations are off.
 struct PagingFixture
 {
     explicit PagingFixture(PagedListController::Rules rules)
@@ -56,6 +58,7 @@ struct PagingFixture
         paging = new PagedListController(
             screen, list, rules,
             {[this](const PagedListController::PageQuery &query) {
+                 lastQuery = query;
                  QString page = QStringLiteral("p%1").arg(query.pageIndex);
                  if (query.searchText)
                      page += QLatin1Char(' ') + *query.searchText;
@@ -84,15 +87,36 @@ struct PagingFixture
         QVERIFY(QTest::qWaitForWindowExposed(navigation.get()));
     }
 
-    // The owner appends a page's rows before it tells the controller.
+    // The answer to the page asked for last: rows rows of a list of total.
     void arrive(int rows, int total)
     {
-        const int at = model.rowCount() - 1;
-        model.insertRows(at, rows);
-        for (int row = at; row < at + rows; ++row)
-            model.setData(model.index(row), QStringLiteral("row %1").arg(row));
-        paging->pageArrived(rows, total);
+        ServiceRequest::Result<EasyUIDataGrid<QString>> result;
+        result.value = EasyUIDataGrid<QString>{total, {}};
+        const int first = (lastQuery.pageIndex - 1) * lastQuery.pageSize;
+        for (int row = first; row < first + rows; ++row)
+            result.value->rows << QStringLiteral("row %1").arg(row);
+        take(result);
     }
+
+    void fail()
+    {
+        ServiceRequest::Result<EasyUIDataGrid<QString>> result;
+        result.call.failure = ServiceCall::Failure::Transport;
+        take(result);
+    }
+
+    void take(const ServiceRequest::Result<EasyUIDataGrid<QString>> &result)
+    {
+        paging->takePage(result, [](const QString &row) { return row; }, [this](const QStringList &rows) {
+            const int at = model.rowCount() - 1;
+            model.insertRows(at, int(rows.size()));
+            for (int i = 0; i < rows.size(); ++i)
+                model.setData(model.index(at + i), rows.at(i));
+        });
+    }
+
+    // The rows on screen, without the load-more row.
+    QStringList rowsShown() const { return model.stringList().mid(0, model.rowCount() - 1); }
 
     void search(const QString &text)
     {
@@ -116,7 +140,7 @@ struct PagingFixture
             arrive(match.captured(1).toInt(), match.captured(2).toInt());
         } else if (event == QLatin1String("failure")) {
             QVERIFY2(paging->isLoading(), "failure: no page was asked for");
-            paging->pageFailed();
+            fail();
         } else if (event == QLatin1String("pull down")) {
             paging->customPullToRefreshShouldRefresh(paging->pullToRefresh(), CustomPullToRefresh::Top);
         } else if (event == QLatin1String("pull up")) {
@@ -179,6 +203,7 @@ struct PagingFixture
     std::unique_ptr<NavigationController> navigation;
     QStringList asked;
     QList<int> sizes;
+    PagedListController::PageQuery lastQuery;
 };
 
 // The device list's rules and the account list's.
@@ -294,6 +319,83 @@ private Q_SLOTS:
         QCOMPARE(f.asked, asked);
         QCOMPARE(f.sizes, QList<int>(asked.size(), pageSize));
         QCOMPARE(f.paging->loadMoreState(), state);
+    }
+
+    // A part page is asked for again and brings the rows held again: only its new rows go in, and a page
+    // with none new ends the list.
+    void aPageAskedAgainAddsOnlyItsNewRows_data()
+    {
+        QTest::addColumn<QStringList>("events");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<LoadMoreState>("state");
+        const QStringList partPage{"page 10 of 30", "pull up", "page 5 of 30", "pull up"};
+        QTest::newRow("nothing new ends the list") << partPage + QStringList{"page 5 of 30"} << 15
+                                                   << LoadMoreState::Complete;
+        QTest::newRow("the page has grown") << partPage + QStringList{"page 8 of 30"} << 18 << LoadMoreState::More;
+        QTest::newRow("a pull down replaces the rows")
+            << QStringList{"page 10 of 30", "pull up", "page 10 of 30", "pull down", "page 10 of 30"} << 10
+            << LoadMoreState::More;
+        QTest::newRow("a pull down after a part page")
+            << QStringList{"page 10 of 30", "pull up", "page 5 of 30", "pull down", "page 10 of 30", "pull up",
+                           "page 10 of 30"}
+            << 20 << LoadMoreState::More;
+    }
+
+    void aPageAskedAgainAddsOnlyItsNewRows()
+    {
+        QFETCH(QStringList, events);
+        QFETCH(int, shown);
+        QFETCH(LoadMoreState, state);
+        PagingFixture f(rulesOf(10, LoadMoreTap::UnlessComplete, SearchCancel::Nothing, false));
+        f.paging->loadNextPage();
+        for (const QString &event : events) {
+            f.run(event);
+            if (QTest::currentTestFailed())
+                return;
+        }
+        QStringList expected;
+        for (int row = 0; row < shown; ++row)
+            expected << QStringLiteral("row %1").arg(row);
+        QCOMPARE(f.rowsShown(), expected);
+        QCOMPARE(f.paging->loadMoreState(), state);
+    }
+
+    // A reload keeps the rows and the scroll position until its answer replaces them; a failed one keeps them
+    // for good and the retry asks for the reload's page again. A search is another list: its rows go at once.
+    void aReloadKeepsTheRowsUntilItsAnswer()
+    {
+        PagingFixture f(rulesOf(10, LoadMoreTap::UnlessComplete, SearchCancel::RestoresUnfiltered, false));
+        f.screen->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.screen));
+        f.paging->loadNextPage();
+        for (const QString &event : QStringList{"page 10 of 40", "pull up", "page 10 of 40", "pull up", "page 10 of 40"})
+            f.run(event);
+        const QStringList held = f.rowsShown();
+        QCOMPARE(held.size(), 30);
+        QScrollBar *bar = f.list->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        bar->setValue(bar->maximum() / 2);
+        const int position = bar->value();
+
+        f.run("pull down");
+        QCOMPARE(f.asked.constLast(), QStringLiteral("p1"));
+        QCOMPARE(f.loadMoreText(), Texts::text("LoadingText"));
+        f.run("failure");
+        QCOMPARE(f.loadMoreText(), Texts::text("LoadFailedTapToRetry"));
+        QCoreApplication::processEvents();
+        QCOMPARE(f.rowsShown(), held);
+        QCOMPARE(bar->value(), position);
+
+        f.run("tap");
+        QCOMPARE(f.asked, (QStringList{"p1", "p2", "p3", "p1", "p1"}));
+        QCOMPARE(f.rowsShown(), held);
+        f.run("page 10 of 40");
+        QCOMPARE(f.rowsShown(), held.mid(0, 10));
+        QCOMPARE(f.paging->loadMoreState(), LoadMoreState::More);
+
+        f.run("search car");
+        QVERIFY(f.rowsShown().isEmpty());
+        QCOMPARE(f.asked.constLast(), QStringLiteral("p1 car"));
     }
 
     // What each outcome shows: the count banner, the failure notice and the load-more row.

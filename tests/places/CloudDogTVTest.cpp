@@ -249,7 +249,8 @@ private Q_SLOTS:
         screen.deletePoint(2);   // "p3"
         // Meanwhile the list starts over; its first page waits for the delete.
         screen.refresh();
-        QTRY_COMPARE(screen.model()->points().size(), 10);
+        QTRY_VERIFY(!screen.paging()->isLoading());
+        QCOMPARE(screen.model()->points().size(), 10);
         screen.paging()->tapLoadMore();
         QTRY_COMPARE(screen.model()->points().size(), 13);
         QTRY_VERIFY(DeviceScreensSession::idle());

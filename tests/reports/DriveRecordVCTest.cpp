@@ -224,7 +224,8 @@ private Q_SLOTS:
         QTRY_COMPARE(f.list->drives().size(), 7);
         FolderTableView *table = f.list->tableView();
         const QModelIndex third = table->model()->index(2, 0);
-        QCOMPARE(third.data().toString(), QStringLiteral("05/05/2014 08:05:09至05/05/2014 09:10:00"));
+        QCOMPARE(third.data().toString(), QStringLiteral("05/05/2014 08:05:09") + Texts::text("drive_time_joiner")
+                                              + QStringLiteral("05/05/2014 09:10:00"));
         const int fourthTop = table->visualRect(table->model()->index(3, 0)).top();
 
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(third).center());
@@ -373,6 +374,27 @@ private Q_SLOTS:
         QTRY_VERIFY(DeviceScreensSession::idle());
         QCOMPARE(f.requests(kDrives).size(), 1);
         QCOMPARE(f.list->drives().size(), 10);
+    }
+
+    // The two times of a row are joined in the interface's language.
+    void titleJoinsTheTimesInTheInterfaceLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("en") << QStringLiteral("en") << QStringLiteral("05/03/2014 08:05:09 – 05/03/2014 09:10:00");
+        QTest::newRow("zh_CN") << QStringLiteral("zh-Hans") << QStringLiteral("05/03/2014 08:05:09至05/03/2014 09:10:00");
+    }
+
+    void titleJoinsTheTimesInTheInterfaceLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, title);
+        const QString before = Texts::language();
+        Texts::useLanguages({language});
+        const QString text = DriveRecordCell::titleText(
+            record(kFirstStart, kFirstStart.addSecs(3891), std::nullopt, std::nullopt, std::nullopt));
+        Texts::useLanguages({before == QLatin1String("zh_CN") ? QStringLiteral("zh-Hans") : QStringLiteral("en")});
+        QCOMPARE(text, title);
     }
 
     void detailValues_data()

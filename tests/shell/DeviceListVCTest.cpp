@@ -472,8 +472,9 @@ private Q_SLOTS:
         f.list->customPullToRefreshShouldRefresh(f.list->pullToRefresh(), 2);
         QTRY_VERIFY(f.list->isLoadOver());
 
+        // The rows stay on screen until page 1 replaces them.
         NotificationCenter::defaultCenter().post(QStringLiteral("notice_recover_from"));
-        QCOMPARE(f.list->model()->deviceCount(), 0);
+        QCOMPARE(f.list->model()->deviceCount(), 12);
         QVERIFY(!f.list->isLoadOver());
         QTRY_COMPARE(f.requests().size(), 3);
         QCOMPARE(DeviceScreensSession::opt(f.requests().last()).value(QStringLiteral("PageIndex")).toInt(), 1);

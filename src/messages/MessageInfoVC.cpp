@@ -410,9 +410,9 @@ void MessageInfoVC::playRecord(int row)
         m_playback->play(id, *stored);
         return;
     }
-    const QPointer<VoicePlayback> playback(m_playback);
+    VoicePlayback *playback = m_playback;
     const QString fileName = *name;
-    MessageFileFetcher::shared().fetch(fileName, ValueKinds::display(message.url),
+    MessageFileFetcher::shared().fetch(fileName, ValueKinds::display(message.url), playback,
                                        [playback, id, fileName](const std::optional<QByteArray> &bytes) {
                                            if (!bytes || !MessageFileRules::isUsableVoice(*bytes)) {
                                                qCWarning(lcMessages) << "no usable voice for" << fileName;
@@ -420,8 +420,7 @@ void MessageInfoVC::playRecord(int row)
                                            }
                                            if (!Singleton::shared().writeMessageFileName(fileName, *bytes))
                                                qCWarning(lcMessages) << "the voice could not be kept";
-                                           if (playback)
-                                               playback->play(id, *bytes);
+                                           playback->play(id, *bytes);
                                        });
 }
 

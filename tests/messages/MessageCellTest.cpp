@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 
 using namespace MessagesTest;
 
@@ -132,7 +133,7 @@ private Q_SLOTS:
             MessageFileFetcher fetcher;
             bool done = false;
             std::optional<QByteArray> fetched;
-            fetcher.fetch(name, url, [&](const std::optional<QByteArray> &bytes) {
+            fetcher.fetch(name, url, &fetcher, [&](const std::optional<QByteArray> &bytes) {
                 done = true;
                 fetched = bytes;
             });
@@ -220,6 +221,34 @@ private Q_SLOTS:
         playback.frameTimer().start(1);
         QTRY_COMPARE(playback.iconName(QStringLiteral("v2"), true), QStringLiteral("sound6"));
         QVERIFY(!playback.frameTimer().isActive());
+    }
+
+    // Leaving a conversation while one of its pictures is on its way: the answer that comes after the screen
+    // was deleted finds nobody to hand the picture to.
+    void leavingWhileAPictureIsOnItsWay()
+    {
+        MessagesFixture f;
+        const auto [name, url] = serverFile(f, 4, pngOf(20, 30));
+        QVERIFY(MessageInbox::storeMessage(MessagesFixture::message(QStringLiteral("p"), kPeer, kUser, 4,
+                                                                   QDateTime::currentDateTime(), {}, url)));
+        f.sim().scriptFault(kFiles, SimFault::delay(300), 1);
+        RootWindow window;
+        auto *nav = new NavigationController(new Screen);
+        window.setRootViewController(nav);
+        window.makeKeyAndVisible();
+        QPointer<MessageInfoVC> conversation = new MessageInfoVC;
+        UserMessageList row;
+        row.from = kPeer;
+        conversation->setCurrentRelativeUser(row);
+        nav->pushViewController(conversation, false);
+        QTRY_VERIFY(MessageFileFetcher::shared().isFetching(name));
+
+        nav->popViewControllerAnimated(false);
+        QTRY_VERIFY(!conversation);
+        QTRY_VERIFY_WITH_TIMEOUT(!MessageFileFetcher::shared().isFetching(name), 5000);
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        QCOMPARE(f.requestsTo(kFiles).size(), 1);
     }
 
     void tapOnTextOrOutsideTheBubbleDoesNothing()

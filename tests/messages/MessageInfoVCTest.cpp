@@ -6,6 +6,7 @@
 #include "MessageInfoVC.h"
 #include "MessageUpload.h"
 #include "NavigationController.h"
+#include "OnScreenKeyboard.h"
 #include "RootWindow.h"
 #include "TestRegistry.h"
 #include "Texts.h"
@@ -16,8 +17,10 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 
 using namespace MessagesTest;
 
@@ -357,6 +360,61 @@ private Q_SLOTS:
         QCOMPARE(f.conversation->model()->rowCount(), 1);
         QVERIFY(!uploaded.wait(300));   // nothing retried
         Helper::setNoticeTiming({std::chrono::milliseconds(1), std::chrono::milliseconds(1)});
+    }
+
+    // With an on-screen keyboard the screen rises by its height while the field is edited, also after the
+    // picker was shown; return sends and keeps editing; the keyboard going, a drag or a scroll of the list
+    // bring it back down. Without one (a desktop) nothing moves.
+    void keyboardLiftsTheScreen()
+    {
+        ConversationFixture f;
+        ImagePicker::setFactory([] { return std::make_unique<FakeImagePicker>(std::nullopt); });
+        const auto desktop = qScopeGuard([] { OnScreenKeyboard::shared().clearStandIn(); });
+        OnScreenKeyboard::shared().setStandIn(std::nullopt);
+        f.show();
+        MessageInfoVC *view = f.conversation;
+        QLineEdit *field = view->messageField();
+        const QPoint rest = view->pos();
+        const QPoint lifted = rest - QPoint(0, 260);
+        view->activateWindow();
+        field->setFocus();
+        QTRY_VERIFY(field->hasFocus());
+        QCOMPARE(view->pos(), rest);
+        field->clearFocus();
+
+        const int loads = view->loadCount();
+        view->pickImage();
+        QTRY_VERIFY(view->loadCount() > loads);
+        OnScreenKeyboard::shared().setStandIn(260);
+        field->setFocus();
+        QTRY_COMPARE(view->pos(), lifted);
+
+        field->setText(QStringLiteral("still typing"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QVERIFY(field->hasFocus());
+        QCOMPARE(view->pos(), lifted);
+
+        OnScreenKeyboard::shared().setStandIn(std::nullopt);
+        QTRY_COMPARE(view->pos(), rest);
+        OnScreenKeyboard::shared().setStandIn(260);
+        QTRY_COMPARE(view->pos(), lifted);
+
+        // A drag on the list ends editing.
+        QWidget *list = view->tableView()->viewport();
+        QTest::mousePress(list, Qt::LeftButton, {}, QPoint(100, 100));
+        QTest::mouseMove(list, QPoint(100, 140));
+        QTest::mouseRelease(list, Qt::LeftButton, {}, QPoint(100, 140));
+        QVERIFY(!field->hasFocus());
+        QTRY_COMPARE(view->pos(), rest);
+
+        // So does a scroll.
+        field->setFocus();
+        QTRY_COMPARE(view->pos(), lifted);
+        QWheelEvent wheel(QPointF(100, 100), list->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(list, &wheel);
+        QVERIFY(!field->hasFocus());
+        QTRY_COMPARE(view->pos(), rest);
     }
 
     void notificationsReloadOncePerTurn()

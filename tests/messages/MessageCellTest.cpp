@@ -14,6 +14,7 @@
 
 #include <QBuffer>
 #include <QListView>
+#include <QPainter>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
@@ -249,6 +250,56 @@ private Q_SLOTS:
         QThreadPool::globalInstance()->waitForDone();
         QCoreApplication::processEvents();
         QCOMPARE(f.requestsTo(kFiles).size(), 1);
+    }
+
+    // A word longer than a line is painted as it was measured: broken inside, within the bubble.
+    void longWordIsPaintedInsideItsBubble_data()
+    {
+        QTest::addColumn<bool>("own");
+        QTest::newRow("peer") << false;
+        QTest::newRow("own") << true;
+    }
+
+    void longWordIsPaintedInsideItsBubble()
+    {
+        QFETCH(bool, own);
+        MessagesFixture f;
+        MessageFileFetcher fetcher;
+        MessagePictures pictures(fetcher);
+        VoicePlayback playback;
+        MessageCell cell(pictures, playback);
+        ConversationModel model;
+        model.setMessages({MessagesFixture::message(QStringLiteral("w"), own ? kUser : kPeer, own ? kPeer : kUser, 3,
+                                                    QDateTime::currentDateTime(), QString(60, QLatin1Char('w')))},
+                          568, {kUser, QDateTime::currentDateTime(), 320});
+        const MessageFrame &frame = model.frame(0);
+        QImage row(320, int(frame.cellHeight()), QImage::Format_ARGB32_Premultiplied);
+        row.fill(Qt::transparent);
+        {
+            QPainter painter(&row);
+            QStyleOptionViewItem option;
+            option.rect = row.rect();
+            cell.paint(&painter, option, model.index(0));
+        }
+        // Nothing outside the time line, the icon and the bubble; the text reaches the bubble's last line.
+        const QRectF area = MessageCell::contentArea(frame);
+        const QRectF lastLine(area.left(), area.bottom() - 12, area.width(), 12);
+        int lastLinePixels = 0;
+        for (int y = 0; y < row.height(); ++y) {
+            for (int x = 0; x < row.width(); ++x) {
+                const QPointF at(x + 0.5, y + 0.5);
+                const QRgb pixel = row.pixel(x, y);
+                if (qAlpha(pixel) == 0)
+                    continue;
+                const QPoint pixelAt(x, y);
+                QVERIFY2(frame.contentF().toAlignedRect().contains(pixelAt) || frame.iconF().toAlignedRect().contains(pixelAt)
+                             || frame.timeF().toAlignedRect().contains(pixelAt),
+                         qPrintable(QStringLiteral("painted at %1,%2").arg(x).arg(y)));
+                if (lastLine.contains(at) && qGray(pixel) < 64)
+                    ++lastLinePixels;
+            }
+        }
+        QVERIFY(lastLinePixels > 0);
     }
 
     void tapOnTextOrOutsideTheBubbleDoesNothing()

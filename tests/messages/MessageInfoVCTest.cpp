@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QScopeGuard>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
@@ -170,6 +171,41 @@ private Q_SLOTS:
         const QList<UserMessageList> rows = DBManager::selectUserMessageListByUserName(kUser);
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows.first().from.toString(), kPeer);
+    }
+
+    // The upload carries its own headers: the stored cookie and its content type, nothing of the shared
+    // client's defaults, which it leaves as they were.
+    void uploadSendsOnlyItsOwnHeaders()
+    {
+        ConversationFixture f;
+        ServiceClient &client = ServiceClient::sharedClient();
+        const QString stale = QStringLiteral("ASP.NET_SessionId=stale");
+        client.setHeader("Cookie", stale);
+        client.setHeader("Set-Cookie", stale);
+        const std::optional<QString> accept = client.header("Accept");
+        const auto restore = qScopeGuard([&] {
+            client.setHeader("Cookie", f.session.cookie());
+            client.setHeader("Set-Cookie", std::nullopt);
+        });
+        f.show();
+        QSignalSpy uploaded(f.conversation.data(), &MessageInfoVC::uploadFinished);
+        f.conversation->addMessageWithContent(QStringLiteral("hello"), QDateTime::currentDateTime());
+        QVERIFY(uploaded.wait());
+
+        const RecordedRequest upload = f.uploads().first();
+        // What the network layer adds by itself is not ours.
+        const QSet<QByteArray> networkLayer{"host", "content-length", "connection", "accept-encoding",
+                                            "accept-language", "user-agent"};
+        QSet<QByteArray> ours;
+        for (const auto &[name, value] : upload.headers) {
+            if (!networkLayer.contains(name.toLower()))
+                ours.insert(name.toLower());
+        }
+        QCOMPARE(ours, (QSet<QByteArray>{"content-type", "cookie"}));
+        QCOMPARE(QString::fromUtf8(upload.header("Cookie")), f.session.cookie());
+        QCOMPARE(client.header("Cookie"), std::optional<QString>(stale));
+        QCOMPARE(client.header("Set-Cookie"), std::optional<QString>(stale));
+        QCOMPARE(client.header("Accept"), accept);
     }
 
     void pictureUploadByteForByte()

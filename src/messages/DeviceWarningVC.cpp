@@ -5,22 +5,19 @@
 #include "DeviceWarnCell.h"
 #include "HelperSettings.h"
 #include "Images.h"
-#include "MessageInbox.h"
-#include "MessageReaders.h"
 #include "MessagesLogging.h"
 #include "NavigationController.h"
 #include "NavigationItem.h"
 #include "NotificationCenter.h"
 #include "ScreenFactory.h"
 #include "ScreenTable.h"
-#include "ServiceRequest.h"
 #include "SettingsKeys.h"
 #include "SwipeRecognizer.h"
 #include "TabBarController.h"
 #include "Texts.h"
 #include "ValueKinds.h"
+#include "WaitingMessages.h"
 
-#include <QJsonDocument>
 #include <QListView>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -31,14 +28,6 @@ const QString kReceiveRemoteNotification = QStringLiteral("ReceiveRemoteNotifica
 QString ownName()
 {
     return Helper::readSettingsByKey(SettingsKeys::kLoginName2).value_or(QString());
-}
-
-// An answer that is neither blank nor a JSON object: a page of the server, not "nothing waiting".
-bool isUnreadable(const QString &answer)
-{
-    if (answer.trimmed().isEmpty())
-        return false;
-    return !QJsonDocument::fromJson(answer.toUtf8()).isObject();
 }
 } // namespace
 
@@ -178,33 +167,19 @@ void DeviceWarningVC::receiveRomoteNotification()
 void DeviceWarningVC::loadQueryMessage()
 {
     m_pollOut = true;
-    ServiceRequest::operation(QStringLiteral("PopManyQueryMessage"))
-        .session(ServiceRequest::Session::Current)
-        .showsActivity()
-        .fetch(this, [this](const ServiceCall &call) {
-            m_pollOut = false;
-            const bool failed = call.failure != ServiceCall::Failure::None || isUnreadable(call.responseText);
-            if (failed) {
-                qCWarning(lcMessages).noquote() << QStringLiteral("QueryMessage%1").arg(call.errorText);
-                Q_EMIT pollFinished(-1);
-            } else {
-                storePolled(call.responseText);
-            }
-            if (isAppearing())
-                scheduleNextPoll(failed ? m_afterFailure : m_afterSuccess);
-        });
-}
-
-void DeviceWarningVC::storePolled(const QString &answer)
-{
-    const std::optional<QList<UserMessageQuery>> messages = Tool::readUserMessageQueryFromJson(answer);
-    if (!messages || messages->isEmpty()) {
-        Q_EMIT pollFinished(0);
-        return;
-    }
-    MessageInbox::storeFetchedMessages(*messages, QJsonValue(ownName()));
-    loadList();
-    Q_EMIT pollFinished(int(messages->size()));
+    WaitingMessages::fetch(this, [this](const WaitingMessages::Outcome &outcome) {
+        m_pollOut = false;
+        // Stored for the user who polled; after a logout the list belongs to someone else.
+        if (outcome.sessionEnded) {
+            Q_EMIT pollFinished(-1);
+            return;
+        }
+        if (!outcome.failed && !outcome.messages.isEmpty())
+            loadList();
+        Q_EMIT pollFinished(outcome.failed ? -1 : int(outcome.messages.size()));
+        if (isAppearing())
+            scheduleNextPoll(outcome.failed ? m_afterFailure : m_afterSuccess);
+    });
 }
 
 void DeviceWarningVC::scheduleNextPoll(std::chrono::milliseconds after)

@@ -17,7 +17,8 @@ class SwipeRecognizer;
 
 // The message tab: the user's conversations, newest first, as the local store keeps them. While it shows
 // it polls the service for waiting messages ("PopManyQueryMessage"): the next poll follows 1800 s after a
-// good answer and 10 s after a failed one, and there is only ever one poll chain. A tap opens the
+// good answer and 10 s after a failed one, and there is only ever one poll chain. A poll's answer is
+// stored for the user who polled even when the tab is gone by then (WaitingMessages). A tap opens the
 // conversation; the edit button (acting when pressed) or a left swipe offers to delete one.
 class DeviceWarningVC : public Screen
 {
@@ -51,7 +52,7 @@ public:
     int loadCount() const { return m_loadCount; }
 
 Q_SIGNALS:
-    // A poll ended: how many messages it brought, or -1 when it failed.
+    // A poll ended: how many messages it brought, or -1 when it failed or its answer came after a logout.
     void pollFinished(int count);
 
 protected:
@@ -63,7 +64,6 @@ protected:
 private:
     void scheduleNextPoll(std::chrono::milliseconds after);
     void didSwipe(int direction);
-    void storePolled(const QString &answer);
 
     ConversationListModel *m_model = nullptr;
     QListView *m_tableView = nullptr;

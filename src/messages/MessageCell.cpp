@@ -1,5 +1,6 @@
 #include "MessageCell.h"
 
+#include "BubbleText.h"
 #include "ConversationModel.h"
 #include "Images.h"
 #include "MessageFileRules.h"
@@ -112,9 +113,8 @@ void MessageCell::paintContent(QPainter *painter, const MessageFrame &frame) con
     case 1:
     case 2:
     case 3:
-        painter->setFont(MessageFrame::textFont());
         painter->setPen(Qt::black);
-        painter->drawText(area, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, ValueKinds::display(message.context));
+        BubbleText::paint(painter, area, ValueKinds::display(message.context));
         break;
     case 4: {
         std::optional<QImage> thumbnail;

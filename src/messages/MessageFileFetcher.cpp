@@ -17,7 +17,7 @@ MessageFileFetcher &MessageFileFetcher::shared()
     return *instance;
 }
 
-void MessageFileFetcher::fetch(const QString &name, const QString &url, Done done)
+void MessageFileFetcher::fetch(const QString &name, const QString &url, QObject *receiver, Done done)
 {
     if (!MessageFileRules::isFetchable(url)) {
         qCDebug(lcMessages).noquote() << "not a service address, not fetched:" << name;
@@ -26,10 +26,10 @@ void MessageFileFetcher::fetch(const QString &name, const QString &url, Done don
     }
     auto waiting = m_waiting.find(name);
     if (waiting != m_waiting.end()) {
-        waiting->append(std::move(done));
+        waiting->append({receiver, std::move(done)});
         return;
     }
-    m_waiting.insert(name, {std::move(done)});
+    m_waiting.insert(name, {{receiver, std::move(done)}});
     ServiceRequest::address(url)
         .session(ServiceRequest::Session::Stored)
         .maxBytes(MessageFileRules::kMaxFileBytes)
@@ -43,8 +43,10 @@ void MessageFileFetcher::fetch(const QString &name, const QString &url, Done don
             } else {
                 qCWarning(lcMessages).noquote() << QStringLiteral("Error:%1").arg(call.errorText);
             }
-            const QList<Done> callbacks = m_waiting.take(name);
-            for (const Done &callback : callbacks)
-                callback(bytes);
+            const QList<Waiter> waiters = m_waiting.take(name);
+            for (const Waiter &waiter : waiters) {
+                if (waiter.receiver)
+                    waiter.done(bytes);
+            }
         });
 }

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -21,12 +22,19 @@ public:
     explicit MessageFileFetcher(QObject *parent = nullptr);
 
     // done runs on the main thread with the answer's bytes, or none when the address may not be fetched
-    // or the request failed ("Error:%1" logged).
-    void fetch(const QString &name, const QString &url, Done done);
+    // or the request failed ("Error:%1" logged); it runs only while receiver lives, as the fetcher outlives
+    // the screens that ask.
+    void fetch(const QString &name, const QString &url, QObject *receiver, Done done);
     bool isFetching(const QString &name) const { return m_waiting.contains(name); }
 
     static MessageFileFetcher &shared();
 
 private:
-    QHash<QString, QList<Done>> m_waiting;
+    struct Waiter
+    {
+        QPointer<QObject> receiver;
+        Done done;
+    };
+
+    QHash<QString, QList<Waiter>> m_waiting;
 };

@@ -1,5 +1,6 @@
 #include "MessageFrame.h"
 
+#include "BubbleText.h"
 #include "HelperSettings.h"
 #include "MessageTimeText.h"
 #include "MessagesLogging.h"
@@ -57,9 +58,7 @@ void MessageFrame::setMessage(std::shared_ptr<const UserMessageQuery> message, c
     if (m_msgType == 5) {
         base = QSizeF(40, 45);
     } else if (m_msgType >= 1 && m_msgType <= 3) {
-        const QRectF text = QFontMetricsF(textFont())
-                                .boundingRect(QRectF(0, 0, kTextWidth, 1e9), Qt::TextWordWrap | Qt::AlignLeft,
-                                              ValueKinds::display(m.context));
+        const QSizeF text = BubbleText::size(ValueKinds::display(m.context));
         base = QSizeF(text.width(), text.height() + 10 + 15);
     }
     const double contentWidth = base.width() + 25 + 15;

@@ -5,6 +5,7 @@
 #include "HelperSettings.h"
 #include "HelperViews.h"
 #include "Images.h"
+#include "KeyboardLift.h"
 #include "MessageCell.h"
 #include "MessageFileFetcher.h"
 #include "MessageFileRules.h"
@@ -23,13 +24,16 @@
 #include "VoicePlayback.h"
 #include "VoiceRecorder.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QInputMethod>
 #include <QLineEdit>
 #include <QListView>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QUrl>
@@ -120,6 +124,7 @@ void MessageInfoVC::viewDidLoad()
     m_tableView->setItemDelegate(m_cell);
     connect(m_cell, &MessageCell::contentTapped, this, &MessageInfoVC::doContentBtn);
     connect(m_tableView->verticalScrollBar(), &QScrollBar::valueChanged, this, &MessageInfoVC::revealEarlierIfNeeded);
+    m_tableView->viewport()->installEventFilter(this);
     connect(m_pictures, &MessagePictures::thumbnailReady, m_tableView->viewport(), qOverload<>(&QWidget::update));
     connect(m_playback, &VoicePlayback::iconChanged, m_tableView->viewport(), qOverload<>(&QWidget::update));
     buildToolBar();
@@ -148,6 +153,9 @@ void MessageInfoVC::buildToolBar()
     m_messageField->setTextMargins(10, 0, 0, 0);
     m_messageField->setFixedHeight(34);
     connect(m_messageField, &QLineEdit::returnPressed, this, &MessageInfoVC::textFieldShouldReturn);
+    auto *lift = new KeyboardLift(m_messageField, this, KeyboardLift::Target::ByKeyboardHeight);
+    lift->setReturnEndsEditing(false);
+    lift->setSlideDuration(kKeyboardSlideMs);
 
     m_speakBtn = new QPushButton(Texts::text(QStringLiteral("hold_to_talk")), m_toolBarView);
     m_speakBtn->setObjectName(QStringLiteral("speakBtn"));
@@ -241,6 +249,42 @@ void MessageInfoVC::revealEarlierIfNeeded()
     m_tableView->doItemsLayout();
     bar->setValue(before + int(added));
     m_revealing = false;
+}
+
+bool MessageInfoVC::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_tableView && watched == m_tableView->viewport()) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            m_pressPos = static_cast<QMouseEvent *>(event)->position().toPoint();
+            break;
+        case QEvent::MouseMove: {
+            const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
+            if (m_pressPos && (at - *m_pressPos).manhattanLength() >= QApplication::startDragDistance()) {
+                m_pressPos.reset();
+                endEditing();
+            }
+            break;
+        }
+        case QEvent::MouseButtonRelease:
+            m_pressPos.reset();
+            break;
+        case QEvent::Wheel:
+            endEditing();
+            break;
+        default:
+            break;
+        }
+    }
+    return Screen::eventFilter(watched, event);
+}
+
+void MessageInfoVC::endEditing()
+{
+    if (!m_messageField || !m_messageField->hasFocus())
+        return;
+    m_messageField->clearFocus();
+    QGuiApplication::inputMethod()->hide();
 }
 
 bool MessageInfoVC::textFieldShouldReturn()
@@ -410,9 +454,9 @@ void MessageInfoVC::playRecord(int row)
         m_playback->play(id, *stored);
         return;
     }
-    const QPointer<VoicePlayback> playback(m_playback);
+    VoicePlayback *playback = m_playback;
     const QString fileName = *name;
-    MessageFileFetcher::shared().fetch(fileName, ValueKinds::display(message.url),
+    MessageFileFetcher::shared().fetch(fileName, ValueKinds::display(message.url), playback,
                                        [playback, id, fileName](const std::optional<QByteArray> &bytes) {
                                            if (!bytes || !MessageFileRules::isUsableVoice(*bytes)) {
                                                qCWarning(lcMessages) << "no usable voice for" << fileName;
@@ -420,8 +464,7 @@ void MessageInfoVC::playRecord(int row)
                                            }
                                            if (!Singleton::shared().writeMessageFileName(fileName, *bytes))
                                                qCWarning(lcMessages) << "the voice could not be kept";
-                                           if (playback)
-                                               playback->play(id, *bytes);
+                                           playback->play(id, *bytes);
                                        });
 }
 

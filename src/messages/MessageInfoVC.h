@@ -24,12 +24,15 @@ class VoiceRecorder;
 // text, a picture or a voice (hidden for conversations of types 1 and 2). A sent message is stored, shown
 // at once and uploaded (MessageUpload); a failed upload shows the network notice and keeps the message.
 // The conversation is read again each time the screen appears, when the picker closes and, once per turn
-// of the event loop, on "ReceiveRemoteNotification".
+// of the event loop, on "ReceiveRemoteNotification". While the field is edited the whole screen rises with
+// an on-screen keyboard (KeyboardLift); dragging or scrolling the list ends editing.
 class MessageInfoVC : public Screen
 {
     Q_OBJECT
 public:
     static constexpr int kToolBarHeight = 44;
+    // The slide of the screen with the on-screen keyboard, ms.
+    static constexpr int kKeyboardSlideMs = 250;
     // Older rows laid out at a time when the list nears its top.
     static constexpr int kRevealChunk = 100;
 
@@ -54,6 +57,8 @@ public:
     void uploadFile(const UserMessageQuery &message, const std::optional<QByteArray> &fileData);
     void imagePickerControllerDidFinishPickingMediaWithInfo(const PickedMedia &media);
     void receiveRomoteNotification();
+    // The field gives up the keyboard; the screen comes back down.
+    void endEditing();
     // A tap on the bubble of row: a picture opens whole, a voice plays.
     void doContentBtn(int row);
     void loadConversation();
@@ -86,6 +91,7 @@ protected:
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildToolBar();
@@ -115,6 +121,7 @@ private:
     QString m_recordedFile;
     QTimer m_reloadTimer;
     QMetaObject::Connection m_notificationObserver;
+    std::optional<QPoint> m_pressPos;   // of a press on the list that may become a drag
     bool m_revealing = false;
     int m_loadCount = 0;
 };

@@ -64,7 +64,7 @@ std::optional<QImage> MessagePictures::thumbnail(const QString &name, const QStr
         decodeStored(name);
         return std::nullopt;
     }
-    m_fetcher.fetch(name, url, [this, name](const std::optional<QByteArray> &bytes) {
+    m_fetcher.fetch(name, url, this, [this, name](const std::optional<QByteArray> &bytes) {
         if (bytes)
             decodeFetched(name, *bytes);
         else

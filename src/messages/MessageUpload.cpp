@@ -95,7 +95,7 @@ void send(const UserMessageQuery &message, const std::optional<QByteArray> &file
     // The application as context: the answer is logged even after the conversation has closed.
     ServiceRequest::address(ServiceClient::sharedClient().operationURL(QString::fromLatin1(kPath)))
         .rawBody(body(message, file, boundary), contentType(boundary))
-        .session(ServiceRequest::Session::Stored)
+        .session(ServiceRequest::Session::StoredOnly)
         .keepsStale()
         .fetch(QCoreApplication::instance(), [view, done = std::move(done)](const ServiceCall &call) {
             const bool succeeded = call.failure == ServiceCall::Failure::None;

@@ -30,9 +30,11 @@ QByteArray body(const UserMessageQuery &message, const std::optional<QByteArray>
 
 QByteArray contentType(const QByteArray &boundary);
 
-// Sends the message. The answer is only logged ("returnString: %1"); a transport failure, a status outside
-// 200-299 or the deadline logs "pushError:%1" and shows the notice "bad_netword" over noticeView when it is
-// still there. done, if given, runs with whether the upload succeeded.
+// Sends the message with its own headers: "Cookie" from "kCookie" (none when no cookie is stored) and the
+// "Content-Type"; none of the shared client's default headers goes along, and the client is left as it is.
+// The answer is only logged ("returnString: %1"); a transport failure, a status outside 200-299 or the
+// deadline logs "pushError:%1" and shows the notice "bad_netword" over noticeView when it is still there.
+// done, if given, runs with whether the upload succeeded.
 void send(const UserMessageQuery &message, const std::optional<QByteArray> &file, QWidget *noticeView,
           std::function<void(bool succeeded)> done = {});
 

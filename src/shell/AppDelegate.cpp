@@ -10,21 +10,18 @@
 #include "HelperViews.h"
 #include "LoginVC.h"
 #include "MediaVoicePlayer.h"
-#include "MessageInbox.h"
-#include "MessageReaders.h"
 #include "NotificationCenter.h"
 #include "PreferredLanguages.h"
 #include "PushService.h"
 #include "Reachability.h"
 #include "RootWindow.h"
 #include "Screen.h"
-#include "ServiceRequest.h"
-#include "SessionEpoch.h"
 #include "SettingsKeys.h"
 #include "SettingsStore.h"
 #include "ShellLogging.h"
 #include "Singleton.h"
 #include "Texts.h"
+#include "WaitingMessages.h"
 #include "WebEngineModule.h"
 
 #include <QCoreApplication>
@@ -200,44 +197,15 @@ void AppDelegate::applicationDidReceiveRemoteNotification(QCoreApplication *, co
 
 void AppDelegate::loadQueryMessage()
 {
-    // Every push fetches: no answer is dropped as stale. The service hands each message out once, so an answer
-    // that outlives its session is still kept for the user who fetched it, only not announced.
-    const quint64 session = SessionEpoch::current();
-    const std::optional<QString> loginName = Helper::readSettingsByKey(SettingsKeys::kLoginName2);
-    const QJsonValue owner = loginName ? QJsonValue(*loginName) : QJsonValue(QJsonValue::Null);
-    ServiceRequest::operation(QStringLiteral("PopManyQueryMessage"))
-        .session(ServiceRequest::Session::Current)
-        .showsActivity()
-        .keepsStale()
-        .fetch(this, [this, session, owner](const ServiceCall &call) {
-            if (call.failure != ServiceCall::Failure::None) {
-                qCWarning(lcShell).noquote() << QStringLiteral("QueryMessage%1").arg(call.errorText);
-                Q_EMIT queryMessageFinished(-1);
-                return;
-            }
-            if (session != SessionEpoch::current()) {
-                qCDebug(lcShell) << "message answer after logout kept unannounced";
-                storeMessages(call.responseText, owner, false);
-                Q_EMIT queryMessageFinished(-1);
-                return;
-            }
-            storeMessages(call.responseText, owner, true);
-        });
-}
-
-void AppDelegate::storeMessages(const QString &answer, const QJsonValue &owner, bool announce)
-{
-    const std::optional<QList<UserMessageQuery>> messages = Tool::readUserMessageQueryFromJson(answer);
-    if (!messages || messages->isEmpty()) {
-        if (announce)
-            Q_EMIT queryMessageFinished(0);
-        return;
-    }
-    MessageInbox::storeFetchedMessages(*messages, owner);
-    if (!announce)
-        return;
-    // Every message is announced, stored or not; the observers read the store, which now holds them.
-    for (qsizetype i = 0; i < messages->size(); ++i)
-        NotificationCenter::defaultCenter().post(kReceiveRemoteNotification);
-    Q_EMIT queryMessageFinished(int(messages->size()));
+    // Every push fetches; an answer that outlives its session is still kept, only not announced.
+    WaitingMessages::fetch(this, [this](const WaitingMessages::Outcome &outcome) {
+        if (outcome.failed || outcome.sessionEnded) {
+            Q_EMIT queryMessageFinished(-1);
+            return;
+        }
+        // Every message is announced, stored or not; the observers read the store, which now holds them.
+        for (qsizetype i = 0; i < outcome.messages.size(); ++i)
+            NotificationCenter::defaultCenter().post(kReceiveRemoteNotification);
+        Q_EMIT queryMessageFinished(int(outcome.messages.size()));
+    });
 }

@@ -65,7 +65,6 @@ Q_SIGNALS:
 private:
     void showLoginWindow();
     void scheduleNetworkCheck();
-    void storeMessages(const QString &answer, const QJsonValue &owner, bool announce);
 
     QPointer<PushService> m_push;
     std::unique_ptr<RootWindow> m_window;

@@ -8,6 +8,7 @@
 #include "NavigationController.h"
 #include "NavigationItem.h"
 #include "RootWindow.h"
+#include "SessionEpoch.h"
 #include "TabBarController.h"
 #include "TestRegistry.h"
 #include "Texts.h"
@@ -271,6 +272,49 @@ private Q_SLOTS:
         const int polls = f.polls();
         QVERIFY(!finished.wait(600));
         QCOMPARE(f.polls(), polls);
+    }
+
+    // The service hands each message out once: a poll on its way at logout is stored for the user who
+    // polled, whether the tab is deleted with the main interface or still there, and nothing of it is
+    // shown or stored under whoever is logged in now.
+    void pollOnItsWayAtLogoutIsKeptForItsUser_data()
+    {
+        QTest::addColumn<bool>("tabDeleted");
+        QTest::addColumn<QString>("userAfterwards");   // empty: nobody logged in again
+        QTest::newRow("tab deleted, logged out") << true << QString();
+        QTest::newRow("tab deleted, another user logged in") << true << QStringLiteral("fleet-west");
+        QTest::newRow("tab still there, another user logged in") << false << QStringLiteral("fleet-west");
+    }
+
+    void pollOnItsWayAtLogoutIsKeptForItsUser()
+    {
+        QFETCH(bool, tabDeleted);
+        QFETCH(QString, userAfterwards);
+        TabFixture f;
+        const QString account = QStringLiteral("fleet-east");
+        const QString from = QStringLiteral("dispatch");
+        MessageOperations::queueMessage(f.sim(), account, from, 3, QStringLiteral("on its way"));
+        f.sim().scriptFault(QStringLiteral("PopManyQueryMessage"), SimFault::delay(300), 1);
+        f.show();
+        QVERIFY(f.tab->isPolling());
+        QSignalSpy finished(f.tab, &DeviceWarningVC::pollFinished);
+        const int loads = f.tab->loadCount();
+
+        SessionEpoch::end();
+        Helper::saveSettingValue(userAfterwards, SettingsKeys::kLoginName2);
+        if (tabDeleted)
+            delete f.nav.data();
+
+        QTRY_COMPARE(DBManager::selectUserMessageQueryByUserName(account, from).size(), 1);
+        QVERIFY(DBManager::selectUserMessageQueryByUserName(userAfterwards, from).isEmpty());
+        QVERIFY(DBManager::selectUserMessageListByUserName(userAfterwards).isEmpty());
+        QCOMPARE(DBManager::selectUserMessageListByUserName(account).size(), 1);
+        if (!tabDeleted) {
+            QTRY_COMPARE(finished.size(), 1);
+            QCOMPARE(finished.first().first().toInt(), -1);
+            QCOMPARE(f.tab->loadCount(), loads);
+            QVERIFY(!f.tab->pollTimer().isActive());
+        }
     }
 
     void notificationReloadsOnlyTheSelectedTab()

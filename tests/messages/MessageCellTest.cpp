@@ -14,9 +14,11 @@
 
 #include <QBuffer>
 #include <QListView>
+#include <QPainter>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 
 using namespace MessagesTest;
 
@@ -132,7 +134,7 @@ private Q_SLOTS:
             MessageFileFetcher fetcher;
             bool done = false;
             std::optional<QByteArray> fetched;
-            fetcher.fetch(name, url, [&](const std::optional<QByteArray> &bytes) {
+            fetcher.fetch(name, url, &fetcher, [&](const std::optional<QByteArray> &bytes) {
                 done = true;
                 fetched = bytes;
             });
@@ -220,6 +222,84 @@ private Q_SLOTS:
         playback.frameTimer().start(1);
         QTRY_COMPARE(playback.iconName(QStringLiteral("v2"), true), QStringLiteral("sound6"));
         QVERIFY(!playback.frameTimer().isActive());
+    }
+
+    // Leaving a conversation while one of its pictures is on its way: the answer that comes after the screen
+    // was deleted finds nobody to hand the picture to.
+    void leavingWhileAPictureIsOnItsWay()
+    {
+        MessagesFixture f;
+        const auto [name, url] = serverFile(f, 4, pngOf(20, 30));
+        QVERIFY(MessageInbox::storeMessage(MessagesFixture::message(QStringLiteral("p"), kPeer, kUser, 4,
+                                                                   QDateTime::currentDateTime(), {}, url)));
+        f.sim().scriptFault(kFiles, SimFault::delay(300), 1);
+        RootWindow window;
+        auto *nav = new NavigationController(new Screen);
+        window.setRootViewController(nav);
+        window.makeKeyAndVisible();
+        QPointer<MessageInfoVC> conversation = new MessageInfoVC;
+        UserMessageList row;
+        row.from = kPeer;
+        conversation->setCurrentRelativeUser(row);
+        nav->pushViewController(conversation, false);
+        QTRY_VERIFY(MessageFileFetcher::shared().isFetching(name));
+
+        nav->popViewControllerAnimated(false);
+        QTRY_VERIFY(!conversation);
+        QTRY_VERIFY_WITH_TIMEOUT(!MessageFileFetcher::shared().isFetching(name), 5000);
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        QCOMPARE(f.requestsTo(kFiles).size(), 1);
+    }
+
+    // A word longer than a line is painted as it was measured: broken inside, within the bubble.
+    void longWordIsPaintedInsideItsBubble_data()
+    {
+        QTest::addColumn<bool>("own");
+        QTest::newRow("peer") << false;
+        QTest::newRow("own") << true;
+    }
+
+    void longWordIsPaintedInsideItsBubble()
+    {
+        QFETCH(bool, own);
+        MessagesFixture f;
+        MessageFileFetcher fetcher;
+        MessagePictures pictures(fetcher);
+        VoicePlayback playback;
+        MessageCell cell(pictures, playback);
+        ConversationModel model;
+        model.setMessages({MessagesFixture::message(QStringLiteral("w"), own ? kUser : kPeer, own ? kPeer : kUser, 3,
+                                                    QDateTime::currentDateTime(), QString(60, QLatin1Char('w')))},
+                          568, {kUser, QDateTime::currentDateTime(), 320});
+        const MessageFrame &frame = model.frame(0);
+        QImage row(320, int(frame.cellHeight()), QImage::Format_ARGB32_Premultiplied);
+        row.fill(Qt::transparent);
+        {
+            QPainter painter(&row);
+            QStyleOptionViewItem option;
+            option.rect = row.rect();
+            cell.paint(&painter, option, model.index(0));
+        }
+        // Nothing outside the time line, the icon and the bubble; the text reaches the bubble's last line.
+        const QRectF area = MessageCell::contentArea(frame);
+        const QRectF lastLine(area.left(), area.bottom() - 12, area.width(), 12);
+        int lastLinePixels = 0;
+        for (int y = 0; y < row.height(); ++y) {
+            for (int x = 0; x < row.width(); ++x) {
+                const QPointF at(x + 0.5, y + 0.5);
+                const QRgb pixel = row.pixel(x, y);
+                if (qAlpha(pixel) == 0)
+                    continue;
+                const QPoint pixelAt(x, y);
+                QVERIFY2(frame.contentF().toAlignedRect().contains(pixelAt) || frame.iconF().toAlignedRect().contains(pixelAt)
+                             || frame.timeF().toAlignedRect().contains(pixelAt),
+                         qPrintable(QStringLiteral("painted at %1,%2").arg(x).arg(y)));
+                if (lastLine.contains(at) && qGray(pixel) < 64)
+                    ++lastLinePixels;
+            }
+        }
+        QVERIFY(lastLinePixels > 0);
     }
 
     void tapOnTextOrOutsideTheBubbleDoesNothing()

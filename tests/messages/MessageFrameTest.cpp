@@ -4,7 +4,9 @@
 #include "Texts.h"
 
 #include <QFontMetricsF>
+#include <QPainter>
 #include <QTest>
+#include <QTextOption>
 
 namespace {
 
@@ -22,6 +24,20 @@ std::shared_ptr<const UserMessageQuery> message(int type, bool own, const QStrin
     if (!text.isNull())
         m->context = text;
     return m;
+}
+
+// The text's size as Qt's painter measures it with the bubble's wrap rule: between words, and inside a word
+// that does not fit a line. An empty text takes a line.
+QSizeF measured(const QString &text)
+{
+    if (text.isEmpty())
+        return QSizeF(0, QFontMetricsF(MessageFrame::textFont()).height());
+    QImage canvas(1, 1, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&canvas);
+    painter.setFont(MessageFrame::textFont());
+    QTextOption option(Qt::AlignLeft | Qt::AlignTop);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    return painter.boundingRect(QRectF(0, 0, 180, 1e9), text, option).size();
 }
 
 MessageFrame frameOf(std::shared_ptr<const UserMessageQuery> m, bool showTime)
@@ -87,6 +103,10 @@ private Q_SLOTS:
             << QStringLiteral("The car is due for its yearly check, please call us to book a time that suits you.")
             << true;
         QTest::newRow("empty text") << QStringLiteral("") << true;
+        // A word wider than a line breaks inside it, and the bubble stays within the row on either side.
+        const QString word(60, QLatin1Char('w'));
+        QTest::newRow("a 60-letter word, peer") << word << false;
+        QTest::newRow("a 60-letter word, own") << word << true;
     }
 
     void textBubbleIsMeasured()
@@ -94,13 +114,14 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(bool, own);
         const MessageFrame frame = frameOf(message(3, own, text), false);
-        const QRectF measured = QFontMetricsF(MessageFrame::textFont())
-                                    .boundingRect(QRectF(0, 0, 180, 1e9), Qt::TextWordWrap | Qt::AlignLeft, text);
-        QVERIFY(measured.width() <= 180);
-        QCOMPARE(frame.contentF().width(), measured.width() + 40);
-        QCOMPARE(frame.contentF().height(), measured.height() + 25);
+        const QSizeF size = measured(text);
+        QVERIFY(size.width() <= 180);
+        QCOMPARE(frame.contentF().width(), size.width() + 40);
+        QCOMPARE(frame.contentF().height(), size.height() + 25);
         const double expectedX = own ? 320 - 10 - 40 - 10 - frame.contentF().width() : 60;
         QCOMPARE(frame.contentF().x(), expectedX);
+        QVERIFY(frame.contentF().left() >= 0);
+        QVERIFY(frame.contentF().right() <= 320);
     }
 
     void timeTexts_data()

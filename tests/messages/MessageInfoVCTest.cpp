@@ -6,6 +6,7 @@
 #include "MessageInfoVC.h"
 #include "MessageUpload.h"
 #include "NavigationController.h"
+#include "OnScreenKeyboard.h"
 #include "RootWindow.h"
 #include "TestRegistry.h"
 #include "Texts.h"
@@ -16,8 +17,11 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QScopeGuard>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 
 using namespace MessagesTest;
 
@@ -167,6 +171,41 @@ private Q_SLOTS:
         const QList<UserMessageList> rows = DBManager::selectUserMessageListByUserName(kUser);
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows.first().from.toString(), kPeer);
+    }
+
+    // The upload carries its own headers: the stored cookie and its content type, nothing of the shared
+    // client's defaults, which it leaves as they were.
+    void uploadSendsOnlyItsOwnHeaders()
+    {
+        ConversationFixture f;
+        ServiceClient &client = ServiceClient::sharedClient();
+        const QString stale = QStringLiteral("ASP.NET_SessionId=stale");
+        client.setHeader("Cookie", stale);
+        client.setHeader("Set-Cookie", stale);
+        const std::optional<QString> accept = client.header("Accept");
+        const auto restore = qScopeGuard([&] {
+            client.setHeader("Cookie", f.session.cookie());
+            client.setHeader("Set-Cookie", std::nullopt);
+        });
+        f.show();
+        QSignalSpy uploaded(f.conversation.data(), &MessageInfoVC::uploadFinished);
+        f.conversation->addMessageWithContent(QStringLiteral("hello"), QDateTime::currentDateTime());
+        QVERIFY(uploaded.wait());
+
+        const RecordedRequest upload = f.uploads().first();
+        // What the network layer adds by itself is not ours.
+        const QSet<QByteArray> networkLayer{"host", "content-length", "connection", "accept-encoding",
+                                            "accept-language", "user-agent"};
+        QSet<QByteArray> ours;
+        for (const auto &[name, value] : upload.headers) {
+            if (!networkLayer.contains(name.toLower()))
+                ours.insert(name.toLower());
+        }
+        QCOMPARE(ours, (QSet<QByteArray>{"content-type", "cookie"}));
+        QCOMPARE(QString::fromUtf8(upload.header("Cookie")), f.session.cookie());
+        QCOMPARE(client.header("Cookie"), std::optional<QString>(stale));
+        QCOMPARE(client.header("Set-Cookie"), std::optional<QString>(stale));
+        QCOMPARE(client.header("Accept"), accept);
     }
 
     void pictureUploadByteForByte()
@@ -357,6 +396,61 @@ private Q_SLOTS:
         QCOMPARE(f.conversation->model()->rowCount(), 1);
         QVERIFY(!uploaded.wait(300));   // nothing retried
         Helper::setNoticeTiming({std::chrono::milliseconds(1), std::chrono::milliseconds(1)});
+    }
+
+    // With an on-screen keyboard the screen rises by its height while the field is edited, also after the
+    // picker was shown; return sends and keeps editing; the keyboard going, a drag or a scroll of the list
+    // bring it back down. Without one (a desktop) nothing moves.
+    void keyboardLiftsTheScreen()
+    {
+        ConversationFixture f;
+        ImagePicker::setFactory([] { return std::make_unique<FakeImagePicker>(std::nullopt); });
+        const auto desktop = qScopeGuard([] { OnScreenKeyboard::shared().clearStandIn(); });
+        OnScreenKeyboard::shared().setStandIn(std::nullopt);
+        f.show();
+        MessageInfoVC *view = f.conversation;
+        QLineEdit *field = view->messageField();
+        const QPoint rest = view->pos();
+        const QPoint lifted = rest - QPoint(0, 260);
+        view->activateWindow();
+        field->setFocus();
+        QTRY_VERIFY(field->hasFocus());
+        QCOMPARE(view->pos(), rest);
+        field->clearFocus();
+
+        const int loads = view->loadCount();
+        view->pickImage();
+        QTRY_VERIFY(view->loadCount() > loads);
+        OnScreenKeyboard::shared().setStandIn(260);
+        field->setFocus();
+        QTRY_COMPARE(view->pos(), lifted);
+
+        field->setText(QStringLiteral("still typing"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QVERIFY(field->hasFocus());
+        QCOMPARE(view->pos(), lifted);
+
+        OnScreenKeyboard::shared().setStandIn(std::nullopt);
+        QTRY_COMPARE(view->pos(), rest);
+        OnScreenKeyboard::shared().setStandIn(260);
+        QTRY_COMPARE(view->pos(), lifted);
+
+        // A drag on the list ends editing.
+        QWidget *list = view->tableView()->viewport();
+        QTest::mousePress(list, Qt::LeftButton, {}, QPoint(100, 100));
+        QTest::mouseMove(list, QPoint(100, 140));
+        QTest::mouseRelease(list, Qt::LeftButton, {}, QPoint(100, 140));
+        QVERIFY(!field->hasFocus());
+        QTRY_COMPARE(view->pos(), rest);
+
+        // So does a scroll.
+        field->setFocus();
+        QTRY_COMPARE(view->pos(), lifted);
+        QWheelEvent wheel(QPointF(100, 100), list->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(list, &wheel);
+        QVERIFY(!field->hasFocus());
+        QTRY_COMPARE(view->pos(), rest);
     }
 
     void notificationsReloadOncePerTurn()

@@ -123,11 +123,15 @@ QNetworkRequest ServiceClient::buildRequest(const Request &options, QByteArray *
     QNetworkRequest request{QUrl(options.url)};
     const bool sessionAllowed = options.sessionHeaders && sameOriginAsService(request.url());
     for (const auto &[name, value] : m_headers) {
-        if (isSessionHeader(name) && !sessionAllowed)
+        if (!options.defaultHeaders || (isSessionHeader(name) && !sessionAllowed))
             continue;
         // A null QByteArray would remove the header; an empty text must go out as an empty header.
         QByteArray bytes = value.toUtf8();
         request.setRawHeader(name, bytes.isNull() ? QByteArray("") : bytes);
+    }
+    for (const auto &[name, value] : options.headers) {
+        if (!isSessionHeader(name) || sessionAllowed)
+            request.setRawHeader(name, value);
     }
     body->clear();
     if (options.rawBody) {

@@ -194,6 +194,13 @@ void ServiceRequest::start(QObject *context, bool dropsStale, std::function<void
     case Session::None:
         request.sessionHeaders = false;
         break;
+    case Session::StoredOnly:
+        request.defaultHeaders = false;
+        if (const std::optional<QString> cookie = Helper::readSettingsByKey(SettingsKeys::kCookie)) {
+            const QByteArray bytes = cookie->toUtf8();
+            request.headers.append({"Cookie", bytes.isNull() ? QByteArray("") : bytes});
+        }
+        break;
     }
 
     const QString kind = staleKind();

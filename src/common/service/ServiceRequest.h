@@ -29,6 +29,9 @@ public:
         Stored,               // "Cookie" set from "kCookie" first
         StoredAndSetCookie,   // besides, the same text as a "Set-Cookie" request header, which stays
         None,                 // no session header at all
+        // Its own "Cookie" from "kCookie" (none when none is stored) and none of the client's default
+        // headers; the client is left as it is.
+        StoredOnly,
     };
 
     template<typename T>

@@ -183,12 +183,12 @@ void DeviceWarningVC::loadQueryMessage()
         .showsActivity()
         .fetch(this, [this](const ServiceCall &call) {
             m_pollOut = false;
-            const bool failed = call.failure != ServiceCall::Failure::None || isUnreadable(call.responseText);
+            const bool failed = call.failure != ServiceCall::Failure::None || isUnreadable(call.responseText());
             if (failed) {
                 qCWarning(lcMessages).noquote() << QStringLiteral("QueryMessage%1").arg(call.errorText);
                 Q_EMIT pollFinished(-1);
             } else {
-                storePolled(call.responseText);
+                storePolled(call.responseText());
             }
             if (isAppearing())
                 scheduleNextPoll(failed ? m_afterFailure : m_afterSuccess);

@@ -217,11 +217,11 @@ void AppDelegate::loadQueryMessage()
             }
             if (session != SessionEpoch::current()) {
                 qCDebug(lcShell) << "message answer after logout kept unannounced";
-                storeMessages(call.responseText, owner, false);
+                storeMessages(call.responseText(), owner, false);
                 Q_EMIT queryMessageFinished(-1);
                 return;
             }
-            storeMessages(call.responseText, owner, true);
+            storeMessages(call.responseText(), owner, true);
         });
 }
 

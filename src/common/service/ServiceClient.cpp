@@ -129,6 +129,10 @@ QNetworkRequest ServiceClient::buildRequest(const Request &options, QByteArray *
         QByteArray bytes = value.toUtf8();
         request.setRawHeader(name, bytes.isNull() ? QByteArray("") : bytes);
     }
+    for (const auto &[name, value] : options.headers) {
+        if (!isSessionHeader(name) || sessionAllowed)
+            request.setRawHeader(name, value);
+    }
     body->clear();
     if (options.rawBody) {
         request.setRawHeader("Content-Type", options.rawContentType);

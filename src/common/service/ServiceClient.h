@@ -41,6 +41,8 @@ public:
         std::optional<QByteArray> rawBody;        // sent as it is, with rawContentType
         QByteArray rawContentType;
         bool sessionHeaders = true;               // false: no "Cookie" or "Set-Cookie" at all
+        // This request's own headers, over the client's default ones of the same name.
+        QList<std::pair<QByteArray, QByteArray>> headers;
         qint64 maxBytes = 0;
         int deadlineMs = 0;
     };

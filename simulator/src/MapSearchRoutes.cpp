@@ -104,9 +104,38 @@ SimAnswer reverse(const QUrlQuery &query)
                                 });
 }
 
+bool identifiesTheApp(const RecordedRequest &request)
+{
+    return request.header("User-Agent").startsWith(kAppAgentPrefix);
+}
+
+SimAnswer unidentified()
+{
+    return SimAnswer::text(403, "text/plain; charset=utf-8", "Access blocked: identify your application in the User-Agent");
+}
+
+// The texts of a route's steps in the language asked for; street names stay as they are.
+struct StepTexts
+{
+    QString head;       // %1: the street
+    QString turn;
+    QString carryOn;
+    QString arrive;
+};
+
+const StepTexts &stepTexts(const QString &locale)
+{
+    static const StepTexts english{QStringLiteral("Head along %1"), QStringLiteral("Turn onto %1"),
+                                   QStringLiteral("Continue on %1"), QStringLiteral("Arrive at destination")};
+    static const StepTexts chinese{QStringLiteral("沿%1出发"), QStringLiteral("转入%1"), QStringLiteral("继续沿%1前行"),
+                                   QStringLiteral("到达目的地")};
+    return locale.startsWith(QLatin1String("zh")) ? chinese : english;
+}
+
 // One path along the grid: along the first axis, then the other, each leg in kBlocksPerLeg steps, then
 // the arrival.
-QJsonObject gridPath(double fromLat, double fromLng, double toLat, double toLng, bool latitudeFirst, bool walking)
+QJsonObject gridPath(double fromLat, double fromLng, double toLat, double toLng, bool latitudeFirst, bool walking,
+                     const StepTexts &texts)
 {
     QJsonArray coordinates;
     QJsonArray instructions;
@@ -129,15 +158,13 @@ QJsonObject gridPath(double fromLat, double fromLng, double toLat, double toLng,
                 (alongLatitude ? lat : lng) = value;
                 addPoint(lat, lng);
             }
-            const QString text = block == 1 ? (leg == 0 ? QStringLiteral("Head along %1").arg(street)
-                                                        : QStringLiteral("Turn onto %1").arg(street))
-                                            : QStringLiteral("Continue on %1").arg(street);
+            const QString text = (block == 1 ? (leg == 0 ? texts.head : texts.turn) : texts.carryOn).arg(street);
             instructions.append(QJsonObject{{QStringLiteral("text"), text},
                                             {QStringLiteral("interval"), QJsonArray{first, int(coordinates.size()) - 1}}});
         }
     }
     const int last = int(coordinates.size()) - 1;
-    instructions.append(QJsonObject{{QStringLiteral("text"), QStringLiteral("Arrive at destination")},
+    instructions.append(QJsonObject{{QStringLiteral("text"), texts.arrive},
                                     {QStringLiteral("interval"), QJsonArray{last, last}}});
     const double distance = distanceM(fromLat, fromLng, toLat, fromLng) + distanceM(toLat, fromLng, toLat, toLng);
     return QJsonObject{
@@ -165,10 +192,11 @@ SimAnswer route(const QUrlQuery &query)
     const bool walking = profile == QLatin1String("foot");
     const double fromLat = from.at(0).toDouble(), fromLng = from.at(1).toDouble();
     const double toLat = to.at(0).toDouble(), toLng = to.at(1).toDouble();
-    QJsonArray paths{gridPath(fromLat, fromLng, toLat, toLng, true, walking)};
+    const StepTexts &texts = stepTexts(query.queryItemValue(QStringLiteral("locale")));
+    QJsonArray paths{gridPath(fromLat, fromLng, toLat, toLng, true, walking, texts)};
     // Driving also offers the other corner of the grid.
     if (!walking && query.queryItemValue(QStringLiteral("algorithm")) == QLatin1String("alternative_route"))
-        paths.append(gridPath(fromLat, fromLng, toLat, toLng, false, walking));
+        paths.append(gridPath(fromLat, fromLng, toLat, toLng, false, walking, texts));
     return SimAnswer::json(200, QJsonObject{{QStringLiteral("paths"), paths}});
 }
 
@@ -234,6 +262,8 @@ const QList<DemoPlace> &places()
 void install(ServiceSimulator &simulator)
 {
     simulator.addRoute(kSearchPrefix, [](const RecordedRequest &request) {
+        if (!identifiesTheApp(request))
+            return unidentified();
         const QUrlQuery query = formQuery(request.query);
         if (!keyAccepted(query))
             return SimAnswer::json(401, QJsonObject{{QStringLiteral("error"), QStringLiteral("invalid key")}});
@@ -244,6 +274,8 @@ void install(ServiceSimulator &simulator)
         return SimAnswer::text(404, "text/plain; charset=utf-8", "not found");
     });
     simulator.addRoute(kRoutePrefix, [](const RecordedRequest &request) {
+        if (!identifiesTheApp(request))
+            return unidentified();
         const QUrlQuery query = formQuery(request.query);
         if (!keyAccepted(query))
             return SimAnswer::json(401, QJsonObject{{QStringLiteral("message"), QStringLiteral("invalid key")}});

@@ -4,6 +4,7 @@
 #include "MapLogging.h"
 #include "PlaceSearchReaders.h"
 #include "ServiceRequest.h"
+#include "Texts.h"
 
 #include <QUrl>
 #include <QtMath>
@@ -107,6 +108,19 @@ PlaceSearchRequest PlaceSearchClient::searchRoute(PlaceSearchRequest::RouteKind 
     return prepare(request);
 }
 
+QByteArray PlaceSearchClient::userAgent()
+{
+    return (AppConfig::info(QStringLiteral("CFBundleDisplayName")) + QLatin1Char('/')
+            + AppConfig::info(QStringLiteral("CFBundleShortVersionString")))
+        .toUtf8();
+}
+
+QString PlaceSearchClient::language()
+{
+    // The string tables are named "en" and "zh_CN"; the services take the language alone.
+    return Texts::language().section(QLatin1Char('_'), 0, 0);
+}
+
 void PlaceSearchClient::addKey(QUrlQuery &query) const
 {
     const QString key = AppConfig::runtime().mapKey;
@@ -160,11 +174,13 @@ QUrl PlaceSearchClient::urlFor(const PlaceSearchRequest &request) const
         query.addQueryItem(QStringLiteral("points_encoded"), QStringLiteral("false"));
         query.addQueryItem(QStringLiteral("instructions"), QStringLiteral("true"));
         query.addQueryItem(QStringLiteral("algorithm"), QStringLiteral("alternative_route"));
+        query.addQueryItem(QStringLiteral("locale"), language());
         break;
     }
     if (request.kind != Kind::Route) {
         query.addQueryItem(QStringLiteral("format"), QStringLiteral("jsonv2"));
         query.addQueryItem(QStringLiteral("addressdetails"), QStringLiteral("1"));
+        query.addQueryItem(QStringLiteral("accept-language"), language());
         if (request.kind != Kind::ReGeocode)
             query.addQueryItem(QStringLiteral("limit"), QString::number(kPlaceLimit));
     }
@@ -184,6 +200,7 @@ void PlaceSearchClient::send(const PlaceSearchRequest &request)
     m_newest[int(request.kind)] = request.serial;
     ServiceRequest::address(url.toString(QUrl::FullyEncoded))
         .get()
+        .header("User-Agent", userAgent())
         .session(ServiceRequest::Session::None)
         .deadline(kDeadlineMs)
         .keepsStale()

@@ -14,6 +14,9 @@
 // key come from the runtime configuration; the key goes out as the "key" parameter when one is set and never
 // reaches a log.
 //
+// Every request names the app in its User-Agent ("VehicleGuard/1.0"), as public instances require, and asks
+// for the language the interface shows (search: "accept-language", routing: "locale").
+//
 // Answers arrive on the main thread with the request they answer; of each kind only the newest request's
 // answer is handed over. A failure (transport, deadline, status, unreadable answer) is only logged and
 // reported by requestFailed, which screens need not watch.
@@ -24,7 +27,12 @@ public:
     using Kind = PlaceSearchRequest::Kind;
 
     static constexpr int kDeadlineMs = 15000;
-    static constexpr int kPlaceLimit = 50;
+    static constexpr int kPlaceLimit = 40;   // a public search instance refuses more
+
+    // "<app name>/<version>" from the package's information table.
+    static QByteArray userAgent();
+    // The interface's language as both services name it: "en", "zh".
+    static QString language();
 
     explicit PlaceSearchClient(QObject *parent = nullptr);
 

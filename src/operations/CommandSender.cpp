@@ -93,7 +93,7 @@ void CommandSender::send(Command command)
     request.command(QCoreApplication::instance(),
                     [sent = std::move(command)](bool succeeded, const ServiceCall &call) {
                         if (succeeded) {
-                            if (const QString line = resultLine(sent.logsResult, call.responseText); !line.isEmpty())
+                            if (const QString line = resultLine(sent.logsResult, call.responseText()); !line.isEmpty())
                                 qCDebug(lcOperations).noquote() << sent.operation << line;
                         }
                         if (succeeded && sent.writeBack)

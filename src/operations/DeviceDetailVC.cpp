@@ -165,7 +165,7 @@ void DeviceDetailVC::loadDeciveDetail()
                 m_hud->hideAnimated(true);
             m_isLoading = false;
             if (result.ok()) {
-                qCDebug(lcOperations) << "device detail:" << result.call.responseText;
+                qCDebug(lcOperations) << "device detail:" << result.call.responseText();
                 const int rowsBefore = rowsTypeId();
                 m_deviceDetail = *result.value;
                 if (rowsTypeId() != rowsBefore)
@@ -230,7 +230,7 @@ void DeviceDetailVC::loadDevice()
                 Helper::showNotify(false, Texts::text(QStringLiteral("bad_netword")), this);
                 return;
             }
-            qCDebug(lcOperations) << "device list:" << result.call.responseText;
+            qCDebug(lcOperations) << "device list:" << result.call.responseText();
             // Only the shown device's own row may replace it; the list filter is the service's to honour.
             for (const MobileDeviceAndLocation &row : result.value->rows) {
                 if (ValueKinds::display(row.Serialnumber) != serialnumber || serialnumber != shownSerialnumber())

@@ -437,7 +437,7 @@ void CloudDogTV::sendDelete(const QJsonValue &dogID)
                 qCWarning(lcPlaces) << "delete failure: status" << call.status;
                 Helper::showNotify(false, Texts::text(QStringLiteral("failure")), this);
             } else {
-                qCDebug(lcPlaces) << "delete success:" << call.responseText.left(200);
+                qCDebug(lcPlaces) << "delete success:" << call.responseText().left(200);
                 // The list may have been refreshed meanwhile: the point goes wherever it is now.
                 m_model->removePoint(dogID);
             }

@@ -148,7 +148,7 @@ void SpeedLimitViewController::soapRequest()
         .showsActivity()
         .command(context, [navigation](bool succeeded, const ServiceCall &call) {
             if (succeeded) {
-                qCDebug(lcPlaces) << "save success:" << call.responseText.left(200);
+                qCDebug(lcPlaces) << "save success:" << call.responseText().left(200);
                 return;
             }
             qCWarning(lcPlaces) << "save failure: status" << call.status;

@@ -221,7 +221,7 @@ void MainMenuVC::loadMobileCartHistory(const QString &phoneNumber)
             qCWarning(lcHome).noquote() << QStringLiteral("failure%1").arg(call.errorText);
             return;
         }
-        m_infoView->setSimBalance(SimBalance::text(Tool::readMobileCartHistoryFromJson(call.responseText)));
+        m_infoView->setSimBalance(SimBalance::text(Tool::readMobileCartHistoryFromJson(call.responseText())));
     });
 }
 
@@ -235,7 +235,7 @@ void MainMenuVC::loadRemoteBoards()
                 qCWarning(lcHome).noquote() << QStringLiteral("error:%1").arg(call.errorText);
                 return;
             }
-            const std::optional<QStringList> images = Tool::readRemoteImagesFromJson(call.responseText);
+            const std::optional<QStringList> images = Tool::readRemoteImagesFromJson(call.responseText());
             if (images && !images->isEmpty() && m_topBoard)
                 m_topBoard->setOnlyImgs(*images);
         });

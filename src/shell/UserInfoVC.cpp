@@ -166,7 +166,7 @@ void UserInfoVC::loadUserInfo()
                 Helper::showNotify(false, Texts::text(QStringLiteral("bad_netword")), this);
                 return;
             }
-            m_userInfoResult = Tool::readUserInfoFromJson(call.responseText);
+            m_userInfoResult = Tool::readUserInfoFromJson(call.responseText());
             reloadData();
         });
 }

@@ -119,7 +119,7 @@ private Q_SLOTS:
         QCOMPARE(outcome.succeeded, succeeded);
         QCOMPARE(outcome.call.status, status);
         if (status == 204)
-            QVERIFY(outcome.call.responseText.isEmpty());
+            QVERIFY(outcome.call.responseText().isEmpty());
     }
 
     void transportFailures_data()
@@ -278,6 +278,14 @@ private Q_SLOTS:
         QCOMPARE(ServiceCall::decodeBody(latin1, "text/plain; charset=ISO-8859-1"), QStringLiteral("café"));
         QCOMPARE(ServiceCall::decodeBody("caf\xc3\xa9", "application/json"), QStringLiteral("café"));
         QCOMPARE(ServiceCall::decodeBody("caf\xc3\xa9", "application/json; charset=nonsense"), QStringLiteral("café"));
+
+        // The call's text follows its header and its bytes, also when they are replaced after a first reading.
+        ServiceCall call;
+        call.responseHeaders = {{"Content-Type", "text/plain; charset=ISO-8859-1"}};
+        call.responseBytes = latin1;
+        QCOMPARE(call.responseText(), QStringLiteral("café"));
+        call.responseBytes = "th\xe9";
+        QCOMPARE(call.responseText(), QStringLiteral("thé"));
     }
 };
 

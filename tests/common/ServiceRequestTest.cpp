@@ -10,7 +10,22 @@
 
 #include <memory>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
+
+// Bytes the allocator has handed out and not got back, across threads; -1 where that cannot be told.
+qint64 heapInUse()
+{
+#if defined(__GLIBC__)
+    const struct mallinfo2 info = mallinfo2();
+    return qint64(info.uordblks + info.hblkhd);
+#else
+    return -1;
+#endif
+}
 
 using Failure = ServiceCall::Failure;
 
@@ -62,6 +77,26 @@ class ServiceRequestTest : public QObject
         read(std::move(request), this, outcome);
         [&] { QTRY_VERIFY_WITH_TIMEOUT(outcome->calls == 1, 10000); }();
         return *outcome;
+    }
+
+    // What the process holds beyond what it held before while a reader of Body (QString or QByteArray) runs on
+    // a 16 MB answer; the finished call goes to call.
+    template<typename Body>
+    qint64 heldWhileReading(std::optional<ServiceCall> *call)
+    {
+        const QByteArray answer = "{\"d\":\"" + QByteArray(16 << 20, 'x') + "\"}";
+        m_sim->scriptFault(QStringLiteral("Probe"), SimFault::status(200, answer));
+        const qint64 before = heapInUse();
+        qint64 held = -1;
+        probe().maxBytes(32 << 20).read(
+            this,
+            [&held, before](const Body &body) {
+                held = heapInUse() - before;
+                return body.size();
+            },
+            [call](const auto &result) { *call = result.call; });
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(call->has_value(), 10000); }();
+        return held;
     }
 
 private Q_SLOTS:
@@ -186,6 +221,30 @@ private Q_SLOTS:
         QCOMPARE(int(readNow(probe()).failure), int(Failure::TooLarge));
         QVERIFY2(residentBytes() - before < ServiceClient::kMaxAnswerBytes + (48LL << 20),
                  qPrintable(QString::number((residentBytes() - before) >> 20) + QStringLiteral(" MB more")));
+    }
+
+    // A reader of the bytes (the route trace's) never has the answer decoded: while it runs the process holds
+    // less, by more than the answer's size, than while a reader of the text runs, whose UTF-16 text is twice
+    // that size. The text is still there when asked for.
+    void aBytesReaderLeavesTheAnswerUndecoded()
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("AddressSanitizer's allocator keeps no glibc statistics");
+#endif
+        if (heapInUse() < 0)
+            QSKIP("the allocator tells nothing of its use here");
+        std::optional<ServiceCall> textCall;
+        const qint64 withText = heldWhileReading<QString>(&textCall);
+        std::optional<ServiceCall> bytesCall;
+        const qint64 withBytes = heldWhileReading<QByteArray>(&bytesCall);
+        QVERIFY(textCall && bytesCall);
+        const qsizetype size = bytesCall->responseBytes.size();
+        QCOMPARE(int(bytesCall->failure), int(Failure::None));
+        QVERIFY2(withBytes + size < withText, qPrintable(QStringLiteral("%1 MB with the bytes, %2 MB with the text")
+                                                             .arg(withBytes >> 20)
+                                                             .arg(withText >> 20)));
+        QCOMPARE(bytesCall->responseText().size(), size);
+        QVERIFY(bytesCall->responseText().endsWith(QStringLiteral("x\"}")));
     }
 
     void emptyBodyIsACommandSuccess()

@@ -79,7 +79,7 @@ std::optional<double> leadingNumber(const char *p, const char *end, const char *
 
 TraceEntries::TraceEntries(const QByteArray &data, std::vector<qsizetype> starts)
     : m_data(data)
-    , m_starts(std::move(starts))
+    , m_starts(std::make_shared<const std::vector<qsizetype>>(std::move(starts)))
 {
 }
 
@@ -100,8 +100,9 @@ QByteArrayView TraceEntries::bytes(qsizetype index) const
 {
     if (index < 0 || index >= size())
         return {};
-    const qsizetype begin = m_starts[size_t(index)];
-    return QByteArrayView(m_data.constData() + begin, m_starts[size_t(index) + 1] - 1 - begin);
+    const std::vector<qsizetype> &starts = *m_starts;
+    const qsizetype begin = starts[size_t(index)];
+    return QByteArrayView(m_data.constData() + begin, starts[size_t(index) + 1] - 1 - begin);
 }
 
 QString TraceEntries::text(qsizetype index) const
@@ -147,8 +148,8 @@ std::vector<TraceCoordinate> TraceEntries::coordinates() const
     points.reserve(size_t(count));
     const char *base = m_data.constData();
     for (qsizetype i = 0; i < count; ++i) {
-        const qsizetype begin = m_starts[size_t(i)];
-        const qsizetype end = m_starts[size_t(i) + 1] - 1;
+        const qsizetype begin = (*m_starts)[size_t(i)];
+        const qsizetype end = (*m_starts)[size_t(i) + 1] - 1;
         if (const auto point = coordinateOf(QByteArrayView(base + begin, end - begin)))
             points.push_back(*point);
     }

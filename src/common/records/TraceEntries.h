@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -19,7 +20,7 @@ struct TraceCoordinate
 
 // The entries of a route trace ("GetDeviceTraceDataStr"), in service order, empty ones included.
 // Holds the trace's UTF-8 bytes once and the offsets of its entries: a trace of a million points
-// costs no text object per entry, and a coordinate is read straight from the bytes.
+// costs no text object per entry, and a coordinate is read straight from the bytes. Copies share both.
 class TraceEntries
 {
 public:
@@ -35,7 +36,7 @@ public:
     // Entries of data[begin, end), separated by ";".
     static TraceEntries split(const QByteArray &data, qsizetype begin, qsizetype end);
 
-    qsizetype size() const { return m_starts.empty() ? 0 : qsizetype(m_starts.size()) - 1; }
+    qsizetype size() const { return m_starts && !m_starts->empty() ? qsizetype(m_starts->size()) - 1 : 0; }
     bool isEmpty() const { return size() == 0; }
 
     QByteArrayView bytes(qsizetype index) const;
@@ -52,5 +53,7 @@ public:
 
 private:
     QByteArray m_data;
-    std::vector<qsizetype> m_starts;   // entry i spans [m_starts[i], m_starts[i + 1] - 1)
+    // Entry i spans [starts[i], starts[i + 1] - 1); never changed once made, so copies share it (8 MB for a
+    // million entries).
+    std::shared_ptr<const std::vector<qsizetype>> m_starts;
 };

@@ -15,6 +15,16 @@ QList<QByteArray> ServiceCall::headerFields(const QByteArray &name) const
     return fields;
 }
 
+const QString &ServiceCall::responseText() const
+{
+    if (!m_responseText || m_decodedBytes.constData() != responseBytes.constData()
+        || m_decodedBytes.size() != responseBytes.size()) {
+        m_responseText = decodeBody(responseBytes, headerFields("Content-Type").value(0));
+        m_decodedBytes = responseBytes;
+    }
+    return *m_responseText;
+}
+
 QString ServiceCall::decodeBody(const QByteArray &body, const QByteArray &contentType)
 {
     QByteArray charset;

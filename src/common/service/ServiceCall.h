@@ -6,6 +6,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <optional>
+
 // One finished exchange with the service, handed to the request's callbacks.
 struct ServiceCall
 {
@@ -26,12 +28,21 @@ struct ServiceCall
     Failure failure = Failure::None;
     QString errorText;
     QByteArray responseBytes;
-    QString responseText;                             // decoded with the answer's charset, else UTF-8
     QList<QNetworkReply::RawHeaderPair> responseHeaders;
+
+    // The body as text, decoded with the charset of the answer's content type (UTF-8 when it names none or an
+    // unknown one). Decoded on first use: a trace of a million entries would double as UTF-16 text, and the
+    // readers that take the bytes never ask for it.
+    const QString &responseText() const;
 
     // The answer's header fields of that name, one entry each (case-insensitive).
     QList<QByteArray> headerFields(const QByteArray &name) const;
 
     // The body decoded as the content type names, UTF-8 when it names none or an unknown one.
     static QString decodeBody(const QByteArray &body, const QByteArray &contentType);
+
+private:
+    // The text and the bytes it was decoded from (shared, not copied): bytes replaced afterwards decode anew.
+    mutable std::optional<QString> m_responseText;
+    mutable QByteArray m_decodedBytes;
 };

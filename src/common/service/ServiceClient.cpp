@@ -213,7 +213,6 @@ void ServiceClient::finish(QNetworkReply *reply, DownloadGuard *guard, const QPo
                                                                          : QStringLiteral("answer too large");
     } else {
         call.responseBytes = body.value_or(QByteArray());
-        call.responseText = ServiceCall::decodeBody(call.responseBytes, reply->rawHeader("Content-Type"));
         // A 2xx status with a broken transfer (cut off, timed out) is still a failure.
         if (call.status && (call.status < 200 || call.status > 299)) {
             call.failure = ServiceCall::Failure::Status;

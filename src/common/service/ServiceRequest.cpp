@@ -88,6 +88,12 @@ ServiceRequest &ServiceRequest::rawBody(const QByteArray &body, const QByteArray
     return *this;
 }
 
+ServiceRequest &ServiceRequest::header(const QByteArray &name, const QByteArray &value)
+{
+    m_request.headers.append({name, value});
+    return *this;
+}
+
 ServiceRequest &ServiceRequest::showsActivity(bool on)
 {
     m_activity = on;

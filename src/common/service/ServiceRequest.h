@@ -57,6 +57,8 @@ public:
     ServiceRequest &bodyEncoding(int encoding);
     ServiceRequest &get();
     ServiceRequest &rawBody(const QByteArray &body, const QByteArray &contentType);
+    // A header of this request alone (the map search's User-Agent), over a default one of that name.
+    ServiceRequest &header(const QByteArray &name, const QByteArray &value);
     ServiceRequest &showsActivity(bool on = true);
     ServiceRequest &maxBytes(qint64 bytes);
     ServiceRequest &deadline(int ms);
@@ -105,7 +107,7 @@ template<typename Reader>
 auto ServiceRequest::readValue(Reader &reader, const ServiceCall &call)
 {
     if constexpr (std::is_invocable_v<Reader &, const QString &>)
-        return reader(call.responseText);
+        return reader(call.responseText());
     else if constexpr (std::is_invocable_v<Reader &, const QByteArray &>)
         return reader(call.responseBytes);
     else

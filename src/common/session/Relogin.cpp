@@ -48,7 +48,7 @@ bool Relogin::start()
 
 void Relogin::answered(const ServiceCall &call, const Sent &sent)
 {
-    if (!Tool::readLoginResultFromJson(call.responseText)) {
+    if (!Tool::readLoginResultFromJson(call.responseText())) {
         Q_EMIT finished(false);
         return;
     }

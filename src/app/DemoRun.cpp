@@ -182,7 +182,8 @@ void DemoRun::poll()
         shoot(QString::fromLatin1(kTabPictures[m_tab]));
         if (++m_tab >= tabs->viewControllers().size() || m_tab >= int(std::size(kTabPictures))) {
             m_step = Step::Tracking;
-            m_stages = trackingStages() + placesStages() + messageStages() + operationStages() + reportStages();
+            m_stages = trackingStages() + placesStages() + messageStages() + operationStages() + reportStages()
+                       + webPageStages();
             m_stage = 0;
             m_stageStarted = false;
             m_sinceStep.start();

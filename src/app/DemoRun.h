@@ -17,7 +17,8 @@ class MainMenuVC;
 // and saves pictures of the window once the login screen and then each tab of the main interface show;
 // then it visits the tracking screens (live, tracking line, replay panel and replay, geofence screen), the
 // places (nearby search, route form and route, the route to the device), the speed-camera screens, the message
-// screens (a conversation, an alarm's detail), the device menu and its popups, and the report screens.
+// screens (a conversation, an alarm's detail), the device menu and its popups, the report screens, and the
+// web pages (the service's report page, a product manual).
 class DemoRun : public QObject
 {
     Q_OBJECT
@@ -81,6 +82,8 @@ private:
     QList<Stage> placesStages();
     // A conversation with text, picture and voice bubbles, and an alarm's detail.
     QList<Stage> messageStages();
+    // The report page and a product manual, each once its page has loaded.
+    QList<Stage> webPageStages();
     void runTrackingStage();
     bool windowSettled() const;
     void shoot(const QString &name);

@@ -4,18 +4,48 @@
 #include <QDir>
 #include <QLibrary>
 #include <QLoggingCategory>
+#include <QOpenGLContext>
 
 Q_LOGGING_CATEGORY(lcWebModule, "vg.web.module", QtInfoMsg)
 
+// QtGui's own setter of the context that QOpenGLContext::globalShareContext() gives (exported for the web
+// engine, which declares it the same way).
+QT_BEGIN_NAMESPACE
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
+QT_END_NAMESPACE
+
 namespace {
 
-// The engine shares OpenGL contexts with the widgets, and the attribute must be set before the
-// application object exists: set here, when the program loads, although the engine itself comes later.
+QOpenGLContext *g_shareContext = nullptr;
+
+// The engine hands its frames to the widgets through a context shared with theirs. Qt makes one as the
+// application starts when Qt::AA_ShareOpenGLContexts is set before it, which on X11 loads and sets up
+// OpenGL ahead of the first window; the engine's own start-up does the same once the application runs,
+// as here: before its libraries load, so that they find the context.
 void shareOpenGLContexts()
 {
+    if (QOpenGLContext::globalShareContext())
+        return;
+    g_shareContext = new QOpenGLContext;
+    g_shareContext->setFormat(QSurfaceFormat::defaultFormat());
+    // Without OpenGL the context stays invalid and the engine draws in software.
+    if (!g_shareContext->create())
+        qCInfo(lcWebModule) << "no OpenGL for the web engine; it draws in software";
+    qt_gl_set_global_share_context(g_shareContext);
+    // Qt warns that the attribute belongs before the application object, where it would set up OpenGL at
+    // start; set now, it tells the engine's widgets that the context above is there to share with.
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    qInstallMessageHandler(previous);
+    // Deleted while the application still has its platform.
+    qAddPostRoutine([] {
+        if (QOpenGLContext::globalShareContext() == g_shareContext)
+            qt_gl_set_global_share_context(nullptr);
+        delete g_shareContext;
+        g_shareContext = nullptr;
+    });
 }
-Q_CONSTRUCTOR_FUNCTION(shareOpenGLContexts)
 
 struct Module
 {
@@ -47,6 +77,7 @@ bool load()
     if (current.tried)
         return current.create;
     current.tried = true;
+    shareOpenGLContexts();
     // Kept for the process: views made by it may live until the end.
     QLibrary library(path());
     library.setLoadHints(QLibrary::PreventUnloadHint);

@@ -14,7 +14,9 @@ namespace WebEngineModule {
 // Where the module is looked for: beside the program, or where VG_WEBENGINE_MODULE says.
 QString path();
 
-// Loads the module once; true when it is usable. Later calls answer at once.
+// Loads the module once, after setting up the OpenGL context the engine shares with the widgets (none
+// before: on X11 that takes longer than showing the first window); true when it is usable. Later calls
+// answer at once.
 bool load();
 bool isLoaded();
 

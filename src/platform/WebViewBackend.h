@@ -25,7 +25,8 @@ public:
     virtual void setNavigationFilter(NavigationFilter filter) = 0;
     // Forgets the pages visited so far: the back and forward list and the visited links.
     virtual void forgetHistory() = 0;
-    // Runs script in the page; done (if any) gets its result later, on the main thread.
+    // Runs script in the page; done (if any) gets its result later, on the main thread, unless the view is
+    // destroyed first.
     virtual void runJavaScript(const QString &script, ScriptResult done) = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "DeviceOBDCell.h"
 
+#include "LocalDates.h"
 #include "Texts.h"
 #include "ValueKinds.h"
 
@@ -32,7 +33,8 @@ QString DeviceOBDCell::nameText(const GetKVD913KVD913RespData &item)
 
 QString DeviceOBDCell::timeText(const GetKVD913KVD913RespData &item)
 {
-    return QStringLiteral("%1:%2").arg(Texts::text(QStringLiteral("update_time")), ValueKinds::display(item.upDateTime));
+    return QStringLiteral("%1:%2").arg(Texts::text(QStringLiteral("update_time")),
+                                       LocalDates::shownText(ValueKinds::display(item.upDateTime)));
 }
 
 void DeviceOBDCell::setItem(const GetKVD913KVD913RespData &item)

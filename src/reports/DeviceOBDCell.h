@@ -20,6 +20,7 @@ public:
 
     // "%1: %2%3" of name, value and unit: no blank before the unit.
     static QString nameText(const GetKVD913KVD913RespData &item);
+    // The text of "update_time", a colon and the update time: a service date shown as a local date.
     static QString timeText(const GetKVD913KVD913RespData &item);
 
     QLabel *nameLabel() const { return m_nameLabel; }

@@ -50,7 +50,10 @@ PrivateWebView::PrivateWebView(QWidget *parent)
     m_profile->setParent(this);
 }
 
-PrivateWebView::~PrivateWebView() = default;
+PrivateWebView::~PrivateWebView()
+{
+    *m_answering = false;
+}
 
 void PrivateWebView::load(const QUrl &url)
 {
@@ -64,10 +67,16 @@ QUrl PrivateWebView::url() const
 
 void PrivateWebView::runJavaScript(const QString &script, ScriptResult done)
 {
-    if (done)
-        page()->runJavaScript(script, [done = std::move(done)](const QVariant &result) { done(result); });
-    else
+    if (!done) {
         page()->runJavaScript(script);
+        return;
+    }
+    // A script still running when the page goes is answered while the page is destroyed, that is while
+    // this view and the screen that owns it are: the caller gets no answer then.
+    page()->runJavaScript(script, [answering = m_answering, done = std::move(done)](const QVariant &result) {
+        if (*answering)
+            done(result);
+    });
 }
 
 void PrivateWebView::setNavigationFilter(NavigationFilter filter)

@@ -5,6 +5,8 @@
 #include <QUrl>
 #include <QWebEngineView>
 
+#include <memory>
+
 class QWebEngineProfile;
 
 // A web view on a private profile of its own: nothing it loads reaches the disk (no HTTP cache, no
@@ -29,4 +31,7 @@ public:
 
 private:
     QWebEngineProfile *m_profile;
+    // False once the view is being destroyed: the engine then answers every pending script with an empty
+    // result, from inside the destruction of its owner (see runJavaScript).
+    std::shared_ptr<bool> m_answering = std::make_shared<bool>(true);
 };

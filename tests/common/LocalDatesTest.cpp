@@ -1,5 +1,6 @@
 #include "HelperSettings.h"
 #include "LocalDates.h"
+#include "LocalTimeZone.h"
 #include "LocalZone.h"
 #include "SettingsKeys.h"
 #include "SettingsStore.h"
@@ -137,6 +138,36 @@ private Q_SLOTS:
         QCOMPARE(Tool::readEndTime4Device(serial), QStringLiteral("soon"));
         QVERIFY(Helper::saveSettingValue(QString(), SettingsKeys::endTimeKey(serial)));
         QVERIFY(distance(Tool::readEndTime4Device(serial), QDateTime::currentDateTime()) <= 2);
+    }
+
+    void shownText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        const auto row = [](const char *name, const char *text, const char *shown) {
+            QTest::newRow(name) << QString::fromUtf8(text) << QString::fromUtf8(shown);
+        };
+        row("milliseconds", "/Date(1389189000000)/", "2014-01-08 21:50:00");
+        row("with zone", "/Date(1389189000000+0800)/", "2014-01-08 21:50:00");
+        row("zone west", "/Date(1389189000000-0500)/", "2014-01-08 21:50:00");
+        row("seconds dropped", "/Date(1797290213182)/", "2026-12-15 07:16:53");
+        row("few digits are milliseconds", "/Date(86400000)/", "1970-01-02 08:00:00");
+        row("epoch", "/Date(0)/", "1970-01-01 08:00:00");
+        row("before 1970", "/Date(-86400000)/", "1969-12-31 08:00:00");
+        for (const char *asSent : {"2014-05-03 08:05", "", "/Date()/", "/Date(abc)/", "/Date(1389189000000)/ ",
+                                   " /Date(1389189000000)/", "Date(1389189000000)", "/Date(1389189000000+08)/",
+                                   "/Date(1389189000000+0800/", "/Date(1389189000000)/Date(0)/", "/date(0)/"})
+            row(*asSent ? asSent : "empty", asSent, asSent);
+        row("other digits", "/Date(١٣٨٩١٨٩٠٠٠٠٠٠)/", "/Date(١٣٨٩١٨٩٠٠٠٠٠٠)/");
+        row("beyond any date", "/Date(99999999999999999999999)/", "/Date(99999999999999999999999)/");
+    }
+    void shownText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        const LocalTimeZone zone("Asia/Shanghai");   // UTC+8 all year, where the service writes its dates
+        QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::Egypt));
+        QCOMPARE(LocalDates::shownText(text), shown);
     }
 
     void readFanToJianFrom_data()

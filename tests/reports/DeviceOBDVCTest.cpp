@@ -2,6 +2,7 @@
 
 #include "DeviceOBDCell.h"
 #include "DeviceOBDVC.h"
+#include "LocalDates.h"
 #include "TestRegistry.h"
 #include "Texts.h"
 
@@ -59,6 +60,19 @@ private Q_SLOTS:
         const RecordedRequest request = f.requests(kItems).constFirst();
         QCOMPARE(request.json.toObject(), (QJsonObject{{QStringLiteral("Serialnumber"), kObdSuv}}));
         QCOMPARE(QString::fromLatin1(request.header("Cookie")), f.session.cookie());
+    }
+
+    // The service writes its own dates as "/Date(ms+zone)/": the row shows them as local dates.
+    void serviceDatesShowAsLocalDates()
+    {
+        DataListFixture f;
+        f.session.sim().scriptFault(kItems, SimFault::status(200, R"({"d":[{"_id":1,"Value":"12.5","Name":"Fuel",)"
+                                                                 R"("UpdateTime":"/Date(1389189000000+0800)/","Danwei":"L"}]})"));
+        f.open();
+        QTRY_VERIFY(!f.list->isLoading());
+        const QString shown = LocalDates::format(QDateTime::fromMSecsSinceEpoch(1389189000000), "yyyy-MM-dd HH:mm:ss");
+        QCOMPARE(f.list->rowTexts(),
+                 QStringList{QStringLiteral("Fuel: 12.5L\n") + Texts::text("update_time") + QLatin1Char(':') + shown});
     }
 
     void answersWithoutItemsShowNoData_data()

@@ -1,5 +1,6 @@
 #include "DeviceScreensSession.h"
 #include "GroupedTableView.h"
+#include "LocalTimeZone.h"
 #include "NavigationController.h"
 #include "NoticeOverlay.h"
 #include "RootWindow.h"
@@ -11,8 +12,6 @@
 
 #include <QPointer>
 #include <QTest>
-
-#include <ctime>
 
 namespace {
 
@@ -72,28 +71,12 @@ const QStringList kEmptyValues{{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, QStri
                                QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")};
 
 // A time zone far from UTC while it lives, so a date shown in local time would differ.
-class FarTimeZone
+struct FarTimeZone : LocalTimeZone
 {
-public:
     FarTimeZone()
-        : m_saved(qgetenv("TZ"))
-        , m_had(qEnvironmentVariableIsSet("TZ"))
+        : LocalTimeZone("Pacific/Kiritimati")
     {
-        qputenv("TZ", "Pacific/Kiritimati");
-        tzset();
     }
-    ~FarTimeZone()
-    {
-        if (m_had)
-            qputenv("TZ", m_saved);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-
-private:
-    QByteArray m_saved;
-    bool m_had;
 };
 
 } // namespace

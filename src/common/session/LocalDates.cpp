@@ -1,9 +1,11 @@
 #include "LocalDates.h"
 
 #include "HelperSettings.h"
+#include "ServiceDates.h"
 #include "SettingsKeys.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 namespace {
 
@@ -136,6 +138,17 @@ std::optional<qint64> parseFields(QByteArrayView utf8, const char *pattern)
         return std::nullopt;
     constexpr qint64 kEpochDay = 2440588;   // Julian day of 1970-01-01
     return (fields->first.toJulianDay() - kEpochDay) * 86'400'000 + fields->second.msecsSinceStartOfDay();
+}
+
+QString shownText(const QString &text)
+{
+    // The zone only says where the date was written: the milliseconds alone name the instant.
+    static const QRegularExpression serviceDate(QStringLiteral("^/Date\\(-?[0-9]+([+-][0-9]{4})?\\)/$"));
+    if (!serviceDate.match(text).hasMatch())
+        return text;
+    const std::optional<QDateTime> date = Tool::getDateFromStringSince1970(text);
+    const QString shown = date ? format(*date, kShownPattern) : QString();
+    return shown.isEmpty() ? text : shown;
 }
 
 } // namespace LocalDates

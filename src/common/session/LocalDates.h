@@ -12,6 +12,7 @@ namespace LocalDates {
 
 inline constexpr const char *kLocalPattern = "MM/dd/yyyy HH:mm:ss";   // settings and requests
 inline constexpr const char *kStorePattern = "yyyy/MM/dd HH:mm:ss";   // the local database
+inline constexpr const char *kShownPattern = "yyyy-MM-dd HH:mm:ss";   // service dates shown as they came
 
 // The date in the local zone written with a pattern of the fields yyyy MM dd HH mm ss and separators.
 QString format(const QDateTime &date, const char *pattern);
@@ -21,6 +22,10 @@ std::optional<QDateTime> parse(QStringView text, const char *pattern);
 std::optional<QDateTime> parse(QByteArrayView utf8, const char *pattern);
 // The fields of such a text read as if they were UTC: milliseconds since 1970, without any zone.
 std::optional<qint64> parseFields(QByteArrayView utf8, const char *pattern);
+
+// A text the service sends where a date may stand, for the screen: a service date ("/Date(ms)/",
+// "/Date(ms+hhmm)/", "/Date(ms-hhmm)/") as a local kShownPattern text, any other text as it came.
+QString shownText(const QString &text);
 
 } // namespace LocalDates
 

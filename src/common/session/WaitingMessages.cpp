@@ -44,10 +44,10 @@ void fetch(QObject *asker, std::function<void(const Outcome &)> done)
             Outcome outcome;
             outcome.call = call;
             outcome.sessionEnded = session != SessionEpoch::current();
-            outcome.failed = call.failure != ServiceCall::Failure::None || isUnreadable(call.responseText);
+            outcome.failed = call.failure != ServiceCall::Failure::None || isUnreadable(call.responseText());
             if (outcome.failed) {
                 qCWarning(lcWaitingMessages).noquote() << QStringLiteral("QueryMessage%1").arg(call.errorText);
-            } else if (const auto messages = Tool::readUserMessageQueryFromJson(call.responseText)) {
+            } else if (const auto messages = Tool::readUserMessageQueryFromJson(call.responseText())) {
                 outcome.messages = *messages;
                 if (!outcome.messages.isEmpty())
                     MessageInbox::storeFetchedMessages(outcome.messages, owner);

@@ -84,7 +84,7 @@ void NavigationBar::setTitleTextAttributes(const TitleTextAttributes &attributes
 
 QString NavigationBar::titleText() const
 {
-    return m_title->isHidden() ? QString() : m_title->text();
+    return m_title->isHidden() ? QString() : m_titleFull;
 }
 
 void NavigationBar::paintEvent(QPaintEvent *)
@@ -107,7 +107,7 @@ void NavigationBar::refresh()
     m_left.take(item ? item->leftBarButtonItem() : nullptr, this);
     m_right.take(item ? item->rightBarButtonItem() : nullptr, this);
     m_titleView.take(item ? item->titleView() : nullptr, this);
-    m_title->setText(item ? item->title() : QString());
+    m_titleFull = item ? item->title() : QString();
     m_title->setVisible(!m_titleView.widget());
     layOut();
 }
@@ -137,6 +137,8 @@ void NavigationBar::layOut()
                           size.width(), size.height());
     }
     m_title->setGeometry((width() - titleWidth) / 2, bar.top(), titleWidth, bar.height());
+    // A centred label wider than its room loses both ends; an elided one keeps the start readable.
+    m_title->setText(QFontMetrics(m_title->font()).elidedText(m_titleFull, Qt::ElideRight, titleWidth));
 }
 
 void NavigationBar::applyTitleAttributes()

@@ -76,6 +76,7 @@ private:
 
     QPointer<NavigationItem> m_item;
     QLabel *m_title;
+    QString m_titleFull; // as set; the label shows it elided to its room
     WidgetLoan m_left;
     WidgetLoan m_right;
     WidgetLoan m_titleView;

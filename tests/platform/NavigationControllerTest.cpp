@@ -4,6 +4,7 @@
 #include "RecordingScreen.h"
 #include "TestRegistry.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -235,6 +236,28 @@ private Q_SLOTS:
         fixture.navigation.popViewControllerAnimated(false);
         QCOMPARE(bar->titleText(), QStringLiteral("root"));
         QVERIFY(!bar->rightWidget());
+    }
+
+    void aLongTitleKeepsItsStartInsideTheBar()
+    {
+        NoAnimations noAnimations;
+        AppearedNavigation fixture;
+        NavigationBar *bar = fixture.navigation.navigationBar();
+        auto *b = new RecordingScreen(QStringLiteral("B"), &fixture.log);
+        const QString title = QStringLiteral("Commands and settings of the tracking device");
+        b->setTitle(title);
+        fixture.navigation.pushViewController(b, false);
+        b->navigationItem()->setRightBarButtonItem(new QPushButton(QStringLiteral("Share")));
+        fixture.navigation.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fixture.navigation));
+        QCOMPARE(bar->width(), 320);
+
+        QCOMPARE(bar->titleText(), title);
+        const auto *label = bar->findChild<QLabel *>(QStringLiteral("navigationTitle"));
+        QVERIFY(label);
+        QVERIFY(label->text().startsWith(QStringLiteral("Commands")));
+        QVERIFY(label->text().endsWith(QChar(0x2026)));
+        QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->width());
     }
 
     void screensAskingForNoBarGetNone()

@@ -1,5 +1,4 @@
 #include "MapCircle.h"
-#include "DeviceListRecords.h"
 #include "MapView.h"
 #include "MovingAnnotation.h"
 #include "OnlineTrackVC.h"
@@ -227,19 +226,19 @@ void trackingFrame(benchmark::State &state, FrameKind kind)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     } while ((map.tileLayer()->pendingCount() > 0 || wait.elapsed() < 300) && wait.elapsed() < 10000);
     int step = 0;
-    MobileDeviceAndLocation row;
-    row.Serialnumber = QStringLiteral("bench");
     QGeoCoordinate fix = at;
     for (auto _ : state) {
         if (kind == FrameKind::Panning) {
             const double direction = (step++ / 20) % 2 == 0 ? 1.0 : -1.0;
             map.panBy(QPointF(3.0 * direction, 2.0 * direction));
         } else if (kind == FrameKind::AfterFix) {
-            // A new fix 20 m on: the marker moves, the line grows, the map follows; the line is built anew.
+            // A new fix 20 m on, as the screen takes a poll answer after the first: the line grows, the
+            // marker moves, the map follows at its zoom. (setOnlineLocation would take every fix here for
+            // a first one, no poll having answered, and set the region anew each time.)
             fix = QGeoCoordinate(fix.latitude() + ((step++ / 20) % 2 == 0 ? 0.00018 : -0.00018), fix.longitude() + 0.00005);
-            row.OffsetLat = fix.latitude();
-            row.OffsetLng = fix.longitude();
-            screen.setOnlineLocation(row);
+            OnlineTrackVC::path()->addCoordinate(fix.latitude(), fix.longitude());
+            screen.updateOnlineLocation(fix.latitude(), fix.longitude(), false);
+            screen.updateOnlineRouteView();
         }
         map.viewport()->render(&frame);
         benchmark::DoNotOptimize(frame.constBits());
@@ -259,7 +258,7 @@ void BM_TrackingFramePanning(benchmark::State &state)
     trackingFrame(state, FrameKind::Panning);
 }
 
-// Not a target, for comparison: a live fix and the frame after it, whose line is built anew.
+// A live fix and the frame after it: the line's kept build takes the new point.
 void BM_TrackingFrameAfterFix(benchmark::State &state)
 {
     trackingFrame(state, FrameKind::AfterFix);

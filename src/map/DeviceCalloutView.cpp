@@ -23,7 +23,6 @@
 namespace {
 
 constexpr double kCalloutZ = 190.0;
-constexpr double kShadowMargin = 14.0;
 
 QColor grey(int level)
 {
@@ -348,21 +347,50 @@ QPainterPath DeviceCalloutView::outlinePath() const
 
 const QImage &DeviceCalloutView::shadowImage()
 {
-    const double rx = arrowX();
-    if (m_shadow.isNull() || m_shadowSize != size() || std::abs(m_shadowArrow - rx) > 0.25) {
+    // The shadow of the outline is the sum of the body's and the arrow's (they only meet at an edge):
+    // the body's is blurred once per size, the arrow's small piece wherever the arrow points now, so a
+    // marker moving under the bubble costs no blur of the whole bubble.
+    const QPointF shadowOffset(kShadowMargin, kShadowMargin + yShadowOffset());
+    if (m_bodyShadow.isNull() || m_shadowSize != size()) {
         m_shadowSize = size();
-        m_shadowArrow = rx;
+        QPainterPath body;
+        body.addRoundedRect(bodyRect(), kCornerRadius, kCornerRadius);
         const QSizeF area = size() + QSizeF(2 * kShadowMargin, 2 * kShadowMargin);
-        m_shadow = QImage(area.toSize(), QImage::Format_ARGB32_Premultiplied);
-        m_shadow.fill(Qt::transparent);
+        m_bodyShadow = blurredShadow(body, area.toSize(), shadowOffset);
+        m_shadow = QImage();
+    }
+    const double rx = arrowX();
+    if (m_shadow.isNull() || std::abs(m_shadowArrow - rx) > 0.25) {
+        m_shadowArrow = rx;
+        const double bottom = bodyRect().bottom();
+        QPainterPath arrow;
+        arrow.moveTo(rx - kArrowHalfWidth, bottom);
+        arrow.lineTo(rx, bottom + kArrowHeight);
+        arrow.lineTo(rx + kArrowHalfWidth, bottom);
+        arrow.closeSubpath();
+        // The piece starts on a whole pixel, a margin before the arrow, so it adds in without resampling.
+        const QPoint at(int(std::floor(rx - kArrowHalfWidth)), int(std::floor(bottom + yShadowOffset())));
+        const QSize piece(int(std::ceil(2 * kArrowHalfWidth + 2 * kShadowMargin)) + 1,
+                          int(std::ceil(kArrowHeight + 2 * kShadowMargin)) + 1);
+        m_shadow = m_bodyShadow;
         QPainter painter(&m_shadow);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.translate(kShadowMargin, kShadowMargin + yShadowOffset());
-        painter.fillPath(outlinePath(), QColor::fromRgbF(0, 0, 0, 0.5f));
-        painter.end();
-        ImageBlur::blur(m_shadow, 3.0);
+        painter.setCompositionMode(QPainter::CompositionMode_Plus);
+        painter.drawImage(at, blurredShadow(arrow, piece, shadowOffset - QPointF(at)));
     }
     return m_shadow;
+}
+
+QImage DeviceCalloutView::blurredShadow(const QPainterPath &shape, QSize size, QPointF offset)
+{
+    QImage shadow(size, QImage::Format_ARGB32_Premultiplied);
+    shadow.fill(Qt::transparent);
+    QPainter painter(&shadow);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(offset);
+    painter.fillPath(shape, QColor::fromRgbF(0, 0, 0, 0.5f));
+    painter.end();
+    ImageBlur::blur(shadow, 3.0);
+    return shadow;
 }
 
 QRectF DeviceCalloutView::boundingRect() const

@@ -27,6 +27,7 @@ public:
     static constexpr double kSideRoom = 38.0;            // the arrow stays this far from the bubble's sides
     static constexpr double kTopRoom = 7.0;
     static constexpr double kBottomRoom = 10.0;
+    static constexpr double kShadowMargin = 14.0;       // room for the shadow around the frame
     static constexpr int kPopInSteps[3] = {75, 100, 75};  // milliseconds
 
     DeviceCalloutView(MapAnnotation *annotation, const QString &reuseIdentifier = QLatin1String(kReuseIdentifier));
@@ -77,6 +78,9 @@ public:
     QRectF bodyRect() const;
     QPainterPath outlinePath() const;
 
+    // The bubble's soft shadow as drawn: the outline's, blurred, with kShadowMargin around the frame.
+    const QImage &shadowImage();
+
     QRectF boundingRect() const override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
@@ -88,7 +92,8 @@ private:
     bool canLayOut() const;
     double arrowX() const;
     void applyPopScale(double scale);
-    const QImage &shadowImage();
+    // shape filled at half alpha, moved by offset, in an image of size, blurred.
+    static QImage blurredShadow(const QPainterPath &shape, QSize size, QPointF offset);
 
     QPointer<AnnotationView> m_parentAnnotationView;
     QPointer<MapView> m_mapView;
@@ -105,6 +110,7 @@ private:
     QPushButton *m_detailBtn = nullptr;
     QSequentialAnimationGroup *m_popIn = nullptr;
 
+    QImage m_bodyShadow;
     QImage m_shadow;
     QSizeF m_shadowSize;
     double m_shadowArrow = -1.0;

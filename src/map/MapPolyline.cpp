@@ -1,6 +1,7 @@
 #include "MapPolyline.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace {
@@ -35,6 +36,13 @@ QRectF pointRect(const MapPoint &p)
     return QRectF(QPointF(p.x, p.y), QPointF(p.x, p.y));
 }
 
+// Lineages are unique in the process, so a renderer never takes one line's points for another's.
+quint64 newLineage()
+{
+    static std::atomic<quint64> next{1};
+    return next++;
+}
+
 } // namespace
 
 MapOverlay::Style MapPolyline::defaultStyle()
@@ -44,6 +52,7 @@ MapOverlay::Style MapPolyline::defaultStyle()
 
 MapPolyline::MapPolyline(std::vector<MapPoint> points)
     : MapOverlay(defaultStyle())
+    , m_lineage(newLineage())
     , m_points(std::move(points))
 {
     std::erase_if(m_points, [](const MapPoint &p) { return !isFinite(p); });
@@ -133,7 +142,7 @@ std::optional<QRectF> MapPolyline::append(const MapPoint *points, std::size_t co
 
 MapPolyline::Detail MapPolyline::detailForScale(double scale) const
 {
-    Detail detail{m_points.data(), m_points.size(), m_chunkBounds.data()};
+    Detail detail{m_points.data(), m_points.size(), m_chunkBounds.data(), m_lineage, m_points.size()};
     if (m_points.size() < kCoarseCopiesFrom || !(scale > 0.0))
         return detail;
     if (!m_levelsBuilt)
@@ -144,14 +153,15 @@ MapPolyline::Detail MapPolyline::detailForScale(double scale) const
     for (const Level &level : m_levels) {
         if (level.tolerance * (kLevelStep / (kLevelStep - 1.0)) > allowed)
             break;
-        detail = {level.points.data(), level.points.size(), level.chunkBounds.data()};
+        // A copy's last point is the provisional tail of its stream: the next point may replace it.
+        detail = {level.points.data(), level.points.size(), level.chunkBounds.data(), level.lineage, level.points.size() - 1};
     }
     return detail;
 }
 
 MapPolyline::Level MapPolyline::makeLevel(double tolerance, std::vector<MapPoint> points)
 {
-    Level level{tolerance, std::move(points), {}, Stream(tolerance, &pointX, &pointY)};
+    Level level{tolerance, newLineage(), std::move(points), {}, Stream(tolerance, &pointX, &pointY)};
     level.chunkBounds = boundsOfChunks(level.points);
     // New points continue the copy from its last point (the line's last point when it was made).
     level.stream.restartAt(level.points.back());

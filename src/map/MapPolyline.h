@@ -20,12 +20,15 @@ class MapPolyline : public MapOverlay
 public:
     using MapPoint = MapProjection::MapPoint;
 
-    // The points to draw at some scale, with the bounds of each run of kChunkSize of them.
+    // The points to draw at some scale, with the bounds of each run of kChunkSize of them. While the
+    // lineage stays, later details start with the same first `settled` points: the line only grows.
     struct Detail
     {
         const MapPoint *points = nullptr;
         std::size_t count = 0;
         const QRectF *chunkBounds = nullptr;
+        quint64 lineage = 0;
+        std::size_t settled = 0;
     };
 
     static constexpr std::size_t kChunkSize = 256;
@@ -66,6 +69,7 @@ private:
     struct Level
     {
         double tolerance = 0.0;   // map units
+        quint64 lineage = 0;
         std::vector<MapPoint> points;
         std::vector<QRectF> chunkBounds;
         Stream stream{0.0, &pointX, &pointY};   // extends the copy with the line's new points
@@ -81,6 +85,7 @@ private:
     // Copies of previous at tolerance, doubled each time, while they are worth keeping.
     void addCoarserLevels(std::vector<MapPoint> previous, double tolerance) const;
 
+    quint64 m_lineage;   // of the line's own points, which are only ever appended to
     std::vector<MapPoint> m_points;
     std::vector<QRectF> m_chunkBounds;
     QRectF m_bounds;

@@ -89,7 +89,9 @@ void PolylineOverlayItem::paint(QPainter *painter, const QStyleOptionGraphicsIte
     painter->resetTransform();
     painter->setRenderHint(QPainter::Antialiasing);
     const MapPolyline::Detail detail = line->detailForScale(transform.m11());
-    m_renderer.paint(*painter, {detail.points, detail.count, detail.chunkBounds, MapPolyline::kChunkSize, line->revision()},
+    m_renderer.paint(*painter,
+                     {detail.points, detail.count, detail.chunkBounds, MapPolyline::kChunkSize, line->revision(),
+                      detail.lineage, detail.settled},
                      {transform.m11(), QPointF(transform.dx(), transform.dy())}, clip, pen);
     painter->restore();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MapProjection.h"
+#include "PolylineBuild.h"
 
 #include <QColor>
 #include <QImage>
@@ -13,46 +14,23 @@
 class QPainter;
 class QPen;
 
-// Draws a line of many map points fast, in three passes over screen space:
-//  1. culling: segments wholly outside the clip are dropped (the line breaks there), segments reaching
-//     far outside are cut at a guard band (the rasteriser's fixed point would overflow), and points
-//     closer than the spacing to the last one kept are merged;
-//  2. simplification: points within the tolerance of a straight line through their neighbours go;
-//  3. de-duplication: the stretches of a segment whose pixels the line has already drawn through are
-//     not drawn again (a track that runs a road many times costs that road once).
-// So a million-point track costs about as many segments as the pixels it crosses, and far fewer
+// Draws a line of many map points fast. PolylineBuild makes its screen runs: culled to the view and a
+// guard band, thinned to about a pixel, and with the stretches the line has already drawn through left
+// out. So a million-point track costs about as many segments as the pixels it crosses, and far fewer
 // where it runs straight or over itself. paint() builds for the view and a margin around it and keeps
-// what it built: a frame of the same line at the same scale whose view still lies inside that area
-// (a still map, a pan) only draws it again, moved.
+// what it built: a frame of the same line at the same scale whose view still lies inside that area (a
+// still map, a pan) only draws it again, moved; a line that grew there (a new fix) adds its new points
+// to the build instead of building it anew.
 class PolylineRenderer
 {
 public:
     using MapPoint = MapProjection::MapPoint;
-
-    // Map point p is drawn at (p.x * scale + offset.x, p.y * scale + offset.y).
-    struct Projection
-    {
-        double scale = 1.0;
-        QPointF offset;
-    };
+    using Projection = PolylineBuild::Projection;
+    using Line = PolylineBuild::Line;
 
     static constexpr double kDefaultSpacing = 1.0;     // pixels
-    static constexpr double kTolerance = 0.5;          // pixels a dropped point may lie off the line
-    static constexpr double kGuard = 2048.0;           // pixels beyond the clip where segments are cut
+    static constexpr double kGuard = PolylineBuild::kGuard;
     static constexpr int kDotPhases = 4;               // sub-pixel positions of the round dots
-    static constexpr int kRedrawnGap = 4;              // pixels drawn before that do not break a new stretch
-
-    // The line: its points and, optionally, the bounds (map points) of each run of chunkSize of them,
-    // which let whole runs beside the view go unlooked at.
-    struct Line
-    {
-        const MapPoint *points = nullptr;
-        std::size_t count = 0;
-        const QRectF *chunkBounds = nullptr;
-        std::size_t chunkSize = 0;
-        quint64 revision = 0;   // changes whenever the points do, so a kept build is not reused for them
-    };
-
     // Pixels built beyond the view on every side, so that a pan of up to this much needs no new build.
     static constexpr double kBuildMargin = 256.0;
 
@@ -60,15 +38,18 @@ public:
     void build(const Line &line, Projection projection, const QRectF &clip, double spacing = kDefaultSpacing);
     // The runs built, moved by shift pixels.
     void draw(QPainter &painter, const QPen &pen, QPointF shift = {}) const;
-    // build (unless the kept build still covers the view) + draw, with the clip widened for the pen.
+    // build (unless the kept build still covers the view, or can take what the line gained) + draw, with
+    // the clip widened for the pen.
     void paint(QPainter &painter, const Line &line, Projection projection, const QRectF &deviceClip, const QPen &pen);
-    // How many builds paint() has made; tests and benchmarks see the reuse with it.
+    // How many builds paint() has made, and how often it added new points to the kept one instead; tests
+    // and benchmarks see the reuse with them.
     quint64 buildCount() const { return m_builds; }
+    quint64 growthCount() const { return m_growths; }
 
     // The points kept and where each run starts in them.
-    const std::vector<QPointF> &screenPoints() const { return m_points; }
-    const std::vector<std::size_t> &runStarts() const { return m_runStarts; }
-    std::size_t segmentCount() const { return m_points.size() - m_runStarts.size(); }
+    const std::vector<QPointF> &screenPoints() const { return m_build.points(); }
+    const std::vector<std::size_t> &runStarts() const { return m_build.runStarts(); }
+    std::size_t segmentCount() const { return screenPoints().size() - runStarts().size(); }
 
 private:
     struct Dots
@@ -81,14 +62,10 @@ private:
     };
 
     const Dots &dotsFor(const QColor &colour, double width, bool antialiased) const;
-    void cull(const Line &line, Projection projection, const QRectF &clip, double spacing);
-    void simplify();
-    void removeRedrawn(const QRectF &clip);
+    // Whether the kept build can take what line gained since: the same lineage, grown from where it was.
+    bool canGrow(const Line &line) const;
 
-    std::vector<QPointF> m_points;
-    std::vector<std::size_t> m_runStarts;
-    std::vector<QPointF> m_scratchPoints;
-    std::vector<std::size_t> m_scratchRuns;
+    PolylineBuild m_build;
     // What the kept build was made from: paint() reuses it for the same line and scale while the view,
     // moved back by the change of offset, stays inside the area built.
     struct Built
@@ -96,6 +73,7 @@ private:
         const MapPoint *points = nullptr;
         std::size_t count = 0;
         quint64 revision = 0;
+        quint64 lineage = 0;
         double scale = 0.0;
         QPointF offset;
         QRectF area;
@@ -103,5 +81,6 @@ private:
     };
     Built m_built;
     quint64 m_builds = 0;
+    quint64 m_growths = 0;
     mutable Dots m_dots;
 };

@@ -25,24 +25,12 @@ void send(bool arm, const QString &serialNumber, int width, std::function<void(b
 
 std::optional<int> radiusFromText(const QString &text)
 {
-    qsizetype i = 0;
-    while (i < text.size() && (text.at(i) == QLatin1Char(' ') || text.at(i) == QLatin1Char('\t')))
-        ++i;
-    if (i == text.size())
-        return 0;
-    bool negative = false;
-    if (text.at(i) == QLatin1Char('+') || text.at(i) == QLatin1Char('-'))
-        negative = text.at(i++) == QLatin1Char('-');
-    qint64 value = 0;
-    qsizetype digits = 0;
-    for (; i < text.size() && text.at(i) >= QLatin1Char('0') && text.at(i) <= QLatin1Char('9'); ++i, ++digits) {
-        value = value * 10 + (text.at(i).unicode() - '0');
-        if (value > kMaxRadius)
-            return std::nullopt;
-    }
-    if (digits == 0 || negative || value < 1)
+    // Always the C locale, surrounding blanks ignored; beyond the range of int it fails.
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || value < 1)
         return std::nullopt;
-    return int(value);
+    return value;
 }
 
 } // namespace GeofenceCommand

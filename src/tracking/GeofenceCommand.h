@@ -11,14 +11,11 @@
 // gone (the alert still tells the user what became of the command).
 namespace GeofenceCommand {
 
-inline constexpr int kMaxRadius = 2147483647;   // the 32-bit limit of "width"
-
 // Sends "SheFang" with width metres (arm) or "CheFang" with 0 (disarm); done runs before the alert shows.
 void send(bool arm, const QString &serialNumber, int width, std::function<void(bool succeeded)> done = {});
 
-// The radius typed into a field, read leniently: leading blanks, an optional sign, the leading digits
-// (" 75 m" is 75). A blank field gives 0, as the fence screen always sent it; anything else must come
-// to 1 .. kMaxRadius, else none.
+// The radius typed into a field: a whole number of metres from 1 to 2^31-1 (the 32-bit limit of "width"),
+// blanks around it allowed. None for anything else: blank, 0, negative, a fraction, a unit, beyond the limit.
 std::optional<int> radiusFromText(const QString &text);
 
 } // namespace GeofenceCommand

@@ -283,9 +283,10 @@ void OnlineTrackVC::viewWillAppear(bool animated)
         tabBarController()->navigationItem()->setTitle(Texts::text(QStringLiteral("online_monitoring")));
     }
     if (m_isNavigation) {
+        // Routing ends: its lines go and only the track's own line stays. Sparing the map's last line
+        // instead would keep the route line of an earlier visit, whose track line went with the track.
         endNavigation();
-        m_mapView->removeOverlaysIf([](const MapOverlay &overlay) { return overlay.kind() != MapOverlay::Kind::Circle; },
-                                    true);
+        dropOtherLines();
         m_mapView->removeAnnotationsIf([](const MapAnnotation &annotation) {
             return !qobject_cast<const MovingAnnotation *>(&annotation);
         });

@@ -1,10 +1,13 @@
 #include "DeviceListRecords.h"
 #include "DeviceMapDelegate.h"
+#include "ImageBlur.h"
 #include "MapTestSupport.h"
+#include "NotificationCenter.h"
 #include "TestRegistry.h"
 
 #include <QGraphicsProxyWidget>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
 
@@ -181,6 +184,38 @@ private Q_SLOTS:
         // A tap on the bubble's body is no map tap either.
         QTest::mouseClick(map.viewport(), Qt::LeftButton, {}, (scene.view->frameInMap().topLeft() + QPointF(160, 110)).toPoint());
         QCOMPARE(tapped.size(), 0);
+    }
+
+    // The shadow is the blurred outline wherever the arrow points, also after the marker moved under the
+    // bubble (the body's blur is kept, the arrow's added where it now is).
+    void shadowFollowsTheArrow()
+    {
+        CalloutScene scene(QPointF(160, 300));
+        DeviceCalloutView &view = *scene.view;
+        MapView &map = *scene.shown.map;
+        QImage previous;
+        for (const double x : {160.0, 172.3, 90.6, 240.0}) {
+            scene.device->setCurrentLocation(map.mapPointForPoint(QPointF(x, 300)));
+            NotificationCenter::defaultCenter().post(QStringLiteral("Object Moved Notification"), scene.device.get());
+            QTRY_VERIFY(std::abs(scene.markerCentre().x() - x) < 0.5);
+            const QImage shadow = view.shadowImage();
+            QImage expected(shadow.size(), QImage::Format_ARGB32_Premultiplied);
+            expected.fill(Qt::transparent);
+            QPainter painter(&expected);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.translate(DeviceCalloutView::kShadowMargin, DeviceCalloutView::kShadowMargin + view.yShadowOffset());
+            painter.fillPath(view.outlinePath(), QColor::fromRgbF(0, 0, 0, 0.5f));
+            painter.end();
+            ImageBlur::blur(expected, 3.0);
+            int worst = 0;
+            for (int y = 0; y < shadow.height(); ++y) {
+                for (int px = 0; px < shadow.width(); ++px)
+                    worst = std::max(worst, std::abs(qAlpha(shadow.pixel(px, y)) - qAlpha(expected.pixel(px, y))));
+            }
+            QVERIFY2(worst <= 2, qPrintable(QStringLiteral("alpha off by %1 with the arrow at %2").arg(worst).arg(x)));
+            QVERIFY(shadow != previous);
+            previous = shadow;
+        }
     }
 
     // Three steps, a quarter of a second in all, scaled about the arrow tip, ending at the identity.

@@ -373,6 +373,89 @@ private Q_SLOTS:
         QCOMPARE(kept.buildCount(), quint64(4));
     }
 
+    // A line that grows between frames: the kept build takes the new points instead of building anew,
+    // and holds exactly what a build of the whole line holds: across pans, at the scale of a coarse copy
+    // (whose last point an append may replace), and after another line's build took the grid of drawn
+    // pixels (which makes it build anew once).
+    void aGrowingLineIsDrawnAsOneBuiltWhole_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<double>("scale");
+        QTest::newRow("own points") << 3000 << 1.0;
+        QTest::newRow("coarse copy") << 60000 << 0.02;
+    }
+
+    void aGrowingLineIsDrawnAsOneBuiltWhole()
+    {
+        QFETCH(int, start);
+        QFETCH(double, scale);
+        constexpr int kSteps = 300;
+        constexpr int kOtherLineAt = 150;
+        // A walk that turns and runs over itself within 100 pixels of where it started, in the view.
+        std::vector<MapPoint> points;
+        std::mt19937 random(3);
+        std::uniform_real_distribution<double> turn(-0.8, 0.8);
+        double heading = 0.0;
+        MapPoint at{0.0, 0.0};
+        for (int i = 0; i < start + kSteps * 7; ++i) {
+            points.push_back(at);
+            heading += std::hypot(at.x, at.y) * scale > 100.0 ? 0.5 : turn(random);
+            at = {at.x + 10.0 * std::cos(heading), at.y + 10.0 * std::sin(heading)};
+        }
+        MapPolyline line(std::vector<MapPoint>(points.begin(), points.begin() + start));
+        QCOMPARE(line.detailForScale(scale).count < line.pointCount(), scale < 1.0);
+
+        const QRectF view(0, 0, 320, 240);
+        const QPen pen(Qt::red, 10.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        const double margin = pen.widthF() / 2.0 + 1.0 + PolylineRenderer::kBuildMargin;
+        const QPointF centre(160.0, 120.0);
+        QImage image(view.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+        PolylineRenderer kept;
+        struct Frame
+        {
+            std::vector<MapPoint> line;   // what the renderer was given
+            QPointF builtAt;              // the offset of its last build
+            std::vector<QPointF> points;
+            std::vector<std::size_t> runs;
+        };
+        std::vector<Frame> frames;
+        QPointF builtAt;
+        std::size_t count = std::size_t(start);
+        for (int step = 0; step < kSteps; ++step) {
+            if (step > 0) {
+                const std::size_t more = 1 + std::size_t(step) % 7;
+                line.append(points.data() + count, more);
+                count += more;
+            }
+            if (step == kOtherLineAt) {
+                PolylineRenderer other;
+                other.build({points.data(), 100}, {1.0, {}}, view, 1.0);
+            }
+            const QPointF offset = centre - QPointF(points.front().x, points.front().y) * scale
+                                   + QPointF(step % 40, -(step % 30));
+            const MapPolyline::Detail detail = line.detailForScale(scale);
+            const quint64 builds = kept.buildCount();
+            QPainter painter(&image);
+            kept.paint(painter,
+                       {detail.points, detail.count, detail.chunkBounds, MapPolyline::kChunkSize, line.revision(),
+                        detail.lineage, detail.settled},
+                       {scale, offset}, view, pen);
+            if (kept.buildCount() != builds)
+                builtAt = offset;
+            frames.push_back({std::vector<MapPoint>(detail.points, detail.points + detail.count), builtAt,
+                              kept.screenPoints(), kept.runStarts()});
+        }
+        QCOMPARE(kept.buildCount(), quint64(2));
+        QCOMPARE(kept.growthCount(), quint64(kSteps - 2));
+        for (const Frame &frame : frames) {
+            PolylineRenderer whole;
+            whole.build({frame.line.data(), frame.line.size()}, {scale, frame.builtAt},
+                        view.adjusted(-margin, -margin, margin, margin));
+            QCOMPARE(frame.points, whole.screenPoints());
+            QCOMPARE(frame.runs, whole.runStarts());
+        }
+    }
+
     // Far beyond the view a segment is cut at the guard band, so the rasteriser never sees huge numbers.
     void rendererCutsFarSegments()
     {

@@ -191,20 +191,24 @@ private Q_SLOTS:
         QVERIFY(alertMessages().isEmpty());
     }
 
-    // The geofence screen reads the radius leniently but sends only 1 m up to the 32-bit limit; a blank
-    // field arms with 0, as the screen always has.
+    // The geofence screen sends a whole number of metres from 1 to the 32-bit limit; anything else in the
+    // field shows the notice and sends nothing.
     void railField_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("width");   // -1: nothing sent, the notice instead
-        QTest::newRow("blank") << QString() << 0;
         QTest::newRow("120") << QStringLiteral("120") << 120;
-        QTest::newRow("space, number, unit") << QStringLiteral(" 75 m") << 75;
-        QTest::newRow("negative") << QStringLiteral("-50") << -1;
-        QTest::newRow("letters") << QStringLiteral("abc") << -1;
-        QTest::newRow("beyond 32 bits") << QStringLiteral("99999999999") << -1;
-        QTest::newRow("zero") << QStringLiteral("0") << -1;
+        QTest::newRow("blanks around") << QStringLiteral(" 75\t") << 75;
         QTest::newRow("the 32-bit limit") << QStringLiteral("2147483647") << 2147483647;
+        QTest::newRow("blank") << QString() << -1;
+        QTest::newRow("spaces only") << QStringLiteral("   ") << -1;
+        QTest::newRow("zero") << QStringLiteral("0") << -1;
+        QTest::newRow("negative") << QStringLiteral("-50") << -1;
+        QTest::newRow("fraction") << QStringLiteral("12.5") << -1;
+        QTest::newRow("number and unit") << QStringLiteral("75 m") << -1;
+        QTest::newRow("letters") << QStringLiteral("abc") << -1;
+        QTest::newRow("one beyond the limit") << QStringLiteral("2147483648") << -1;
+        QTest::newRow("beyond 32 bits") << QStringLiteral("99999999999") << -1;
     }
 
     void railField()
@@ -225,15 +229,14 @@ private Q_SLOTS:
             QCOMPARE(notices(rail), QStringList{Texts::text(QStringLiteral("please_input_num"))});
             QTRY_VERIFY(DeviceScreensSession::idle());
             QVERIFY(f.requests(kArm).isEmpty());
+            QVERIFY(alertMessages().isEmpty());
             return;
         }
         QTRY_COMPARE(f.requests(kArm).size(), 1);
         const QJsonObject body = f.requests(kArm).constFirst().json.toObject();
         QCOMPARE(body.value(QStringLiteral("width")), QJsonValue(width));
         QCOMPARE(body.value(QStringLiteral("Serialnumber")), QJsonValue(kFamilyCar));
-        // The simulator refuses a fence below 1 m.
-        const QString outcome = Texts::text(width >= 1 ? QStringLiteral("success") : QStringLiteral("failure"));
-        QTRY_COMPARE(alertMessages(), QStringList{outcome});
+        QTRY_COMPARE(alertMessages(), QStringList{Texts::text(QStringLiteral("success"))});
     }
 
     // Without a device row the geofence screen offers nothing to press; disarming ignores the field.

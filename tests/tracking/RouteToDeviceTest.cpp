@@ -255,12 +255,22 @@ private Q_SLOTS:
         QSignalSpy answered(track.search(), &PlaceSearchClient::routeAnswered);
         track.doDirect();
         QVERIFY(answered.wait());
+        // Monitoring: the track's line is not shown, the route's is.
+        QVERIFY(!track.isShowTrack());
+        MapView &map = *track.mapView();
+        const QList<std::shared_ptr<MapOverlay>> earlier = map.overlays();
+        QCOMPARE(lineCount(map), 1);
         fixture.coverScreen();
         QVERIFY(track.navigationRepeat().isActive());   // routing goes on while hidden
         fixture.uncoverScreen();
         QVERIFY(!track.isNavigation());
         QVERIFY(!track.navigationRepeat().isActive());
         QCOMPARE(fixture.stepMarkersOnMap(), 0);
+        // No line of the earlier visit is left, nor after the next fix.
+        for (const std::shared_ptr<MapOverlay> &overlay : earlier)
+            QVERIFY(overlay->kind() == MapOverlay::Kind::Circle || !map.containsOverlay(overlay.get()));
+        QTRY_VERIFY(track.movingObject());
+        QCOMPARE(lineCount(map), 0);
     }
 
     void aClosedScreenTakesItsRepeatAndAnswerAlong()

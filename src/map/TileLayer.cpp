@@ -11,6 +11,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 namespace {
@@ -47,7 +48,14 @@ TileLayer::TileLayer(QObject *parent)
 
 TileLayer::~TileLayer()
 {
-    for (const QPointer<QNetworkReply> &reply : std::as_const(m_pending)) {
+    abortPending();
+}
+
+void TileLayer::abortPending()
+{
+    // abort() emits finished() at once, whose handler looks the reply up in m_pending: take the list out first.
+    const auto pending = std::exchange(m_pending, {});
+    for (const QPointer<QNetworkReply> &reply : pending) {
         if (reply)
             reply->abort();
     }
@@ -60,11 +68,7 @@ void TileLayer::setSource(const TileSource &source)
         m_source = source;
         return;
     }
-    for (const QPointer<QNetworkReply> &reply : std::as_const(m_pending)) {
-        if (reply)
-            reply->abort();
-    }
-    m_pending.clear();
+    abortPending();
     m_failed.clear();
     m_memory.clear();
     m_source = source;

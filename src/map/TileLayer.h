@@ -63,6 +63,7 @@ private:
     void drawGrid(QPainter &painter, const MapCamera &camera, int z, const QRectF &clip) const;
     bool drawStandIn(QPainter &painter, int z, int x, int y, const QRectF &target) const;
     void request(int z, int x, int y);
+    void abortPending();
     void finished(QNetworkReply *reply, DownloadGuard *guard, quint64 tileKey);
     QNetworkAccessManager *network();
 

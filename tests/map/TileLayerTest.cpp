@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 
 #include <cmath>
+#include <memory>
 #include <numbers>
 
 namespace {
@@ -190,6 +191,28 @@ private Q_SLOTS:
         const qint64 grown = residentBytes() - before;
         QVERIFY2(grown < 6 * TileLayer::kMaxTileBytes + (48LL << 20), qPrintable(QString::number(grown >> 20) + QStringLiteral(" MB more")));
         QVERIFY(share(map.viewport()->grab().toImage(), map.tileLayer()->gridBackground()) > 0.8);
+    }
+
+    // Aborting a held-back tile answers it at once; neither a source change nor the layer's end may trip over that.
+    void heldBackTilesEndWithTheirSource()
+    {
+        ServiceSimulator simulator;
+        QVERIFY(simulator.listen());
+        simulator.scriptFault(QStringLiteral("tiles/"), SimFault::delay(5000));
+        auto shown = std::make_unique<ShownMap>();
+        MapView &map = *shown->map;
+        const QString tiles = simulator.root().toString() + QStringLiteral("tiles/{z}/{x}/{y}.png");
+        map.setTileSource(MapView::MapType::Standard, TileSource{tiles, {}, 0, 19});
+        map.setZoomLevel(15, false);
+        map.viewport()->grab();
+        QTRY_VERIFY(map.tileLayer()->pendingCount() > 1);
+
+        map.setTileSource(MapView::MapType::Standard,
+                          TileSource{simulator.root().toString() + QStringLiteral("tiles/satellite/{z}/{x}/{y}.png"), {}, 0, 19});
+        QCOMPARE(map.tileLayer()->pendingCount(), 0);
+        map.viewport()->grab();
+        QTRY_VERIFY(map.tileLayer()->pendingCount() > 1);
+        shown.reset();
     }
 
     void plainGridWithoutAnAddress()

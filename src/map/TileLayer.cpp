@@ -11,8 +11,8 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <utility>
 #include <cmath>
+#include <utility>
 
 namespace {
 

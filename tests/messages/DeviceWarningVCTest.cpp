@@ -116,10 +116,27 @@ private Q_SLOTS:
     void editModeAndSwipeOfferDelete()
     {
         TabFixture f(QStringLiteral("demo"));
-        QVERIFY(MessageInbox::storeMessage(MessagesFixture::message(QStringLiteral("a1"), QStringLiteral("alpha"),
-                                                                   QStringLiteral("demo"), 3, kBase, QStringLiteral("hi"))));
+        const QString user = QStringLiteral("demo");
+        for (const UserMessageQuery &m :
+             {MessagesFixture::message(QStringLiteral("a1"), QStringLiteral("alpha"), user, 3, kBase, QStringLiteral("hi")),
+              MessagesFixture::message(QStringLiteral("b1"), QStringLiteral("beta"), user, 3, kBase.addSecs(60), QStringLiteral("hey"))})
+            QVERIFY(MessageInbox::storeMessage(m));
         f.sim().scriptFault(QStringLiteral("PopManyQueryMessage"), SimFault::nullD());
         f.show();
+        QCOMPARE(f.peers(), (QStringList{QStringLiteral("beta"), QStringLiteral("alpha")}));
+
+        // A finger drawn to the left across the second row offers that row alone, and opens nothing.
+        QWidget *viewport = f.tab->tableView()->viewport();
+        const QRect second = f.tab->tableView()->visualRect(f.tab->model()->index(1));
+        QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(260, second.center().y()));
+        QTest::mouseMove(viewport, QPoint(200, second.center().y() + 3));
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(150, second.center().y() + 5));
+        QVERIFY(f.tab->cell()->offersDelete(1));
+        QVERIFY(!f.tab->cell()->offersDelete(0));
+        QCOMPARE(f.nav->viewControllers().size(), 1);
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, DeviceWarnCell::deleteRect(second).center());
+        QCOMPARE(f.peers(), QStringList{QStringLiteral("beta")});
+
         QVERIFY(f.tab->editButton());
         // The button acts when pressed, before any release.
         QTest::mousePress(f.tab->editButton(), Qt::LeftButton);

@@ -39,6 +39,47 @@ QByteArray pngOf(int width, int height)
     return png;
 }
 
+// A voice file as a recorder writes it: binary from its header on.
+const QByteArray kVoice = QByteArrayLiteral("RIFF\x24\x00\x00\x00WAVEfmt \x10\x00\x00\x00\x01\x00");
+
+// The conversation with the peer on screen, as the message tab opens it, after stored reached the store.
+struct ConversationOnScreen
+{
+    explicit ConversationOnScreen(const QList<UserMessageQuery> &stored = {})
+    {
+        for (const UserMessageQuery &message : stored)
+            QVERIFY(MessageInbox::storeMessage(message));
+        conversation = new MessageInfoVC;
+        UserMessageList row;
+        row.from = kPeer;
+        conversation->setCurrentRelativeUser(row);
+        window.setRootViewController(new NavigationController(conversation));
+        window.makeKeyAndVisible();
+    }
+
+    RootWindow window;
+    MessageInfoVC *conversation = nullptr;
+};
+
+// The peer's voice of address url alone in the conversation; tap() plays it as a finger on its bubble does.
+struct VoiceConversation : ConversationOnScreen
+{
+    explicit VoiceConversation(const QString &url)
+        : ConversationOnScreen(
+              {MessagesFixture::message(QStringLiteral("v"), kPeer, kUser, 5, QDateTime::currentDateTime(), {}, url)})
+    {
+        QTRY_COMPARE(conversation->model()->rowCount(), 1);
+    }
+
+    // The tap, and the voice's fetch to its end.
+    void tap(const QString &name)
+    {
+        conversation->doContentBtn(0);
+        QVERIFY(MessageFileFetcher::shared().isFetching(name));
+        QTRY_VERIFY_WITH_TIMEOUT(!MessageFileFetcher::shared().isFetching(name), 5000);
+    }
+};
+
 } // namespace
 
 class MessageCellTest : public QObject
@@ -119,7 +160,7 @@ private Q_SLOTS:
         QFETCH(SimFault, fault);
         MessagesFixture f;
         ServiceClient::sharedClient().setTransferTimeouts(800, ServiceClient::kTraceTransferTimeoutMs);
-        const auto [name, url] = serverFile(f, type, type == 4 ? pngOf(10, 10) : QByteArray("RIFF voice"));
+        const auto [name, url] = serverFile(f, type, type == 4 ? pngOf(10, 10) : kVoice);
         f.sim().scriptFault(kFiles, fault);
         if (type == 4) {
             MessageFileFetcher fetcher;
@@ -131,17 +172,31 @@ private Q_SLOTS:
             QVERIFY(!pictures.thumbnail(name, url));   // not tried again until the conversation reloads
             QCOMPARE(f.requestsTo(kFiles).size() >= 1, true);
         } else {
-            MessageFileFetcher fetcher;
-            bool done = false;
-            std::optional<QByteArray> fetched;
-            fetcher.fetch(name, url, &fetcher, [&](const std::optional<QByteArray> &bytes) {
-                done = true;
-                fetched = bytes;
-            });
-            QTRY_VERIFY_WITH_TIMEOUT(done, 5000);
-            QVERIFY(!fetched || !MessageFileRules::isUsableVoice(*fetched));
+            // The conversation decides what a fetched voice is worth: a tap on the bubble fetches it.
+            VoiceConversation voice(url);
+            voice.tap(name);
+            QCOMPARE(f.requestsTo(kFiles).size(), 1);
+            QVERIFY(!Singleton::shared().player());
         }
         QVERIFY(!f.hasFile(name));
+    }
+
+    void usableVoiceIsKeptAndPlayed()
+    {
+        MessagesFixture f;
+        const auto [name, url] = serverFile(f, 5, kVoice);
+        VoiceConversation voice(url);
+        voice.tap(name);
+        QCOMPARE(Singleton::shared().readMessageFile(name), std::optional<QByteArray>(kVoice));
+        auto *player = qobject_cast<FakeVoicePlayer *>(Singleton::shared().player());
+        QVERIFY(player);
+        QCOMPARE(player->data, kVoice);
+        QVERIFY(player->isPlaying());
+        // Played again from the folder: no second request.
+        player->finish();
+        voice.conversation->doContentBtn(0);
+        QVERIFY(!MessageFileFetcher::shared().isFetching(name));
+        QCOMPARE(f.requestsTo(kFiles).size(), 1);
     }
 
     void addressesThatAreNotFetched_data()
@@ -180,13 +235,8 @@ private Q_SLOTS:
                                                                    f.fileUrl(QStringLiteral("v1.wav")))));
         QVERIFY(MessageInbox::storeMessage(MessagesFixture::message(QStringLiteral("v2"), kUser, kPeer, 5, now.addSecs(-10), {},
                                                                    QStringLiteral("file://") + f.folder + QStringLiteral("/v2.wav"))));
-        RootWindow window;
-        auto *conversation = new MessageInfoVC;
-        UserMessageList row;
-        row.from = kPeer;
-        conversation->setCurrentRelativeUser(row);
-        window.setRootViewController(new NavigationController(conversation));
-        window.makeKeyAndVisible();
+        ConversationOnScreen shown;
+        MessageInfoVC *conversation = shown.conversation;
         QTRY_COMPARE(conversation->model()->rowCount(), 2);
         VoicePlayback &playback = conversation->playback();
         playback.frameTimer().stop();
@@ -310,13 +360,8 @@ private Q_SLOTS:
         QVERIFY(MessageInbox::storeMessage(MessagesFixture::message(QStringLiteral("v"), kPeer, kUser, 5,
                                                                    QDateTime::currentDateTime().addSecs(1), {}, f.fileUrl(QStringLiteral("v.wav")))));
         QVERIFY(Singleton::shared().writeMessageFileName(QStringLiteral("v.wav"), "RIFF voice"));
-        RootWindow window;
-        auto *conversation = new MessageInfoVC;
-        UserMessageList row;
-        row.from = kPeer;
-        conversation->setCurrentRelativeUser(row);
-        window.setRootViewController(new NavigationController(conversation));
-        window.makeKeyAndVisible();
+        ConversationOnScreen shown;
+        MessageInfoVC *conversation = shown.conversation;
         QTRY_COMPARE(conversation->model()->rowCount(), 2);
         QSignalSpy tapped(conversation->cell(), &MessageCell::contentTapped);
         QListView *list = conversation->tableView();

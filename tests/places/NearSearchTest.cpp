@@ -91,12 +91,16 @@ private Q_SLOTS:
         ScreenHost<NearSearchVC> host;
         NearSearchVC &screen = *host.screen;
         QTRY_VERIFY(!screen.isFirst());
+        QTRY_VERIFY(!screen.mapView()->isAnimatingRegion());
         QTRY_VERIFY(!session.sources.isEmpty());
         const QGeoCoordinate moved(22.60, 114.10);
         screen.mapView()->setRegion(CoordinateRegion::make(moved, 0.02, 0.02), false);
-        session.sources.constLast()->setPosition(QGeoCoordinate(22.5441, 114.0589));
-        QTest::qWait(10);
-        QVERIFY(std::abs(screen.mapView()->region().center.latitude() - moved.latitude()) < 1e-9);
+        const QGeoCoordinate later(22.5441, 114.0589);
+        session.sources.constLast()->setPosition(later);
+        // The later fix reaches the map (the phone's marker moves there) and the view stays where the user put it.
+        QTRY_COMPARE(screen.mapView()->userLocationCoordinate(), later);
+        QVERIFY(!screen.mapView()->isAnimatingRegion());
+        QCOMPARE(screen.mapView()->region().center, moved);
     }
 };
 

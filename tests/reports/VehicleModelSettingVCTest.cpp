@@ -1,5 +1,6 @@
 #include "ReportsFixture.h"
 
+#include "SentAddresses.h"
 #include "TestRegistry.h"
 #include "Texts.h"
 #include "VehicleModelSettingVC.h"
@@ -264,6 +265,7 @@ private Q_SLOTS:
         f.chooser->milTextField()->setText(mil);
         if (picked.isValid())
             f.chooser->datePicker()->setDate(picked);
+        SentAddresses sent;
         f.chooser->doneButton()->click();
         QTRY_COMPARE(f.requests(kSave).size(), 1);
         const RecordedRequest save = f.requests(kSave).constFirst();
@@ -277,7 +279,9 @@ private Q_SLOTS:
                          {QStringLiteral("BuyTime"), buyTime}}},
         };
         QCOMPARE(save.json.toObject(), expected);
-        QVERIFY(save.path.startsWith(QLatin1String("//Server/Mobileservice.asmx/")) || save.path.startsWith(QLatin1String("/Server/")));
+        // Addressed with the leading "/": two slashes after the root as sent, one on the request line.
+        QTRY_COMPARE(sent.of(kSave), QStringList{f.session.sim().root().toString() + QStringLiteral("/Server/Mobileservice.asmx/") + kSave});
+        QCOMPARE(save.path, QStringLiteral("/Server/Mobileservice.asmx/") + kSave);
         QCOMPARE(QString::fromLatin1(save.header("Cookie")), f.session.cookie());
     }
 

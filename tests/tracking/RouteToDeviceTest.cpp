@@ -277,11 +277,16 @@ private Q_SLOTS:
     {
         RouteFixture fixture;
         fixture.ready();
-        fixture.session.sim().scriptFault(QStringLiteral("route"), SimFault::delay(100), 1);
+        // A repeat due 100 ms after the request, and its answer held until after the close.
+        fixture.track->setNavigationRepeatInterval(100);
+        fixture.session.sim().scriptFault(QStringLiteral("route"), SimFault::delay(150), 1);
+        QSignalSpy recorded(&fixture.session.sim(), &ServiceSimulator::requestRecorded);
         fixture.track->doDirect();
-        QTRY_COMPARE(fixture.routeRequests().size(), 1);
+        while (fixture.routeRequests().isEmpty())
+            QVERIFY(recorded.wait());
         delete fixture.track;
-        QTest::qWait(200);
+        // Past two repeats and the answer's release: nothing more is asked.
+        QTest::qWait(250);
         QCOMPARE(fixture.routeRequests().size(), 1);
     }
 

@@ -1,5 +1,5 @@
 #include "ElectricRailVC.h"
-#include "ServiceRequest.h"
+#include "SentAddresses.h"
 #include "TestRegistry.h"
 #include "TrackingFixture.h"
 
@@ -14,7 +14,7 @@ enum class Trigger { Poll, Trace, FenceLoad, Arm, Disarm, RailArm, RailDisarm };
 
 } // namespace
 
-// What the tracking and geofence screens send for each of their five operations: the address as built,
+// What the tracking and geofence screens send for each of their five operations: the address as sent,
 // the body (as parsed JSON) and which session goes out: the one the client holds, or "kCookie".
 class TrackingWireTest : public QObject
 {
@@ -77,6 +77,7 @@ private Q_SLOTS:
         Tool::saveStartTime(*Tool::dateFromString(QStringLiteral("03/01/2024 08:00:00")), kFamilyCar);
         Tool::saveEndTime(*Tool::dateFromString(QStringLiteral("03/01/2024 12:30:00")), kFamilyCar);
         f.session.sim().clearRequests();
+        SentAddresses sent;
 
         ElectricRailVC rail;
         rail.setDeviceInfo(*f.track->deviceInfo());
@@ -92,7 +93,9 @@ private Q_SLOTS:
         }
         QTRY_COMPARE(f.requests(operation).size(), 1);
         const RecordedRequest request = f.requests(operation).constFirst();
-        QCOMPARE(ServiceRequest::operationURL(operation), f.session.sim().root().toString() + path);
+        // The request line keeps one slash of a leading "/", the address sent both.
+        QCOMPARE(request.path, QStringLiteral("/Server/Mobileservice.asmx/") + operation);
+        QTRY_COMPARE(sent.of(operation), QStringList{f.session.sim().root().toString() + path});
         QCOMPARE(request.json.toObject(), QJsonDocument::fromJson(body).object());
         QCOMPARE(QString::fromUtf8(request.header("Cookie")), storedCookie ? stored : held);
         QCOMPARE(request.header("Content-Type"), QByteArray("application/json; charset=utf-8"));

@@ -1,10 +1,11 @@
 #include "CustomPullToRefresh.h"
 #include "HelperViews.h"
+#include "LastingOverlays.h"
 #include "LoadingCell.h"
 #include "NavigationController.h"
-#include "NoticeOverlay.h"
 #include "PagedListController.h"
 #include "Screen.h"
+#include "ScreenProbes.h"
 #include "SearchPromptAlert.h"
 #include "Spinner.h"
 #include "TestRegistry.h"
@@ -40,13 +41,8 @@ const QString kLoadMore = QStringLiteral("load more");
 struct PagingFixture
 {
     explicit PagingFixture(PagedListController::Rules rules)
-        : savedTip(TipAnimationView::timing())
-        , savedNotice(Helper::noticeTiming())
     {
-        using std::chrono::milliseconds;
         Screen::setAnimationsEnabled(false);
-        TipAnimationView::setTiming({milliseconds(1), milliseconds(60000), milliseconds(60000)});
-        Helper::setNoticeTiming({milliseconds(60000), milliseconds(1)});
         rules.searchTitle = QStringLiteral("Search");
         rules.countFormat = QStringLiteral("%1 in all");
         model.setStringList({kLoadMore});
@@ -72,8 +68,6 @@ struct PagingFixture
     {
         navigation.reset();
         delete screen.data();
-        TipAnimationView::setTiming(savedTip);
-        Helper::setNoticeTiming(savedNotice);
         Screen::setAnimationsEnabled(true);
     }
 
@@ -162,21 +156,8 @@ struct PagingFixture
         return cell ? cell->lbl()->text() : QString();
     }
 
-    QStringList banners() const
-    {
-        QStringList texts;
-        for (const TipAnimationView *tip : list->findChildren<TipAnimationView *>())
-            texts << tip->lblTitle()->text();
-        return texts;
-    }
-
-    QStringList notices() const
-    {
-        QStringList texts;
-        for (const NoticeOverlay *notice : screen->findChildren<NoticeOverlay *>())
-            texts << notice->text();
-        return texts;
-    }
+    QStringList banners() const { return ScreenProbes::banners(list); }
+    QStringList notices() const { return ScreenProbes::notices(screen); }
 
     // Presses in the middle of the list, moves through each offset from the press and releases at the last.
     void drag(const QList<QPoint> &path)
@@ -194,8 +175,7 @@ struct PagingFixture
         send(QEvent::MouseButtonRelease, start + path.last(), Qt::NoButton);
     }
 
-    TipAnimationView::Timing savedTip;
-    Helper::NoticeTiming savedNotice;
+    LastingOverlays overlays{LastingOverlays::Banners::Lasting};
     QStringListModel model;
     QPointer<Screen> screen;
     QListView *list = nullptr;

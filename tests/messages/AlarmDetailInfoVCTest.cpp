@@ -1,9 +1,8 @@
 #include "AlarmDetailInfoVC.h"
 #include "GroupedTableView.h"
 #include "MessageScreens.h"
-#include "NavigationController.h"
-#include "RootWindow.h"
 #include "ScreenFactory.h"
+#include "ScreenHost.h"
 #include "ScreenTable.h"
 #include "TableRowView.h"
 #include "TestRegistry.h"
@@ -35,13 +34,11 @@ private Q_SLOTS:
     void showsSevenLabelledValues()
     {
         Screen::setAnimationsEnabled(false);
-        RootWindow window;
         Screen *screen = ScreenFactory::create(ScreenName::kAlarmDetailInfoVC,
                                                {{ScreenArg::kAlarmInfo, QVariant::fromValue(alarm())}});
         QPointer<AlarmDetailInfoVC> detail = qobject_cast<AlarmDetailInfoVC *>(screen);
         QVERIFY2(detail, "the alarm detail is registered");
-        window.setRootViewController(new NavigationController(detail));
-        window.makeKeyAndVisible();
+        ScreenHost host(detail);
         QTRY_VERIFY(detail->tableView());
 
         const QStringList details{QStringLiteral("Vibration alarm"), QStringLiteral("860000000020001"),

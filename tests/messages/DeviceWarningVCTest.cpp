@@ -5,9 +5,8 @@
 #include "DeviceWarningVC.h"
 #include "MessageInfoVC.h"
 #include "MessageScreens.h"
-#include "NavigationController.h"
 #include "NavigationItem.h"
-#include "RootWindow.h"
+#include "ScreenHost.h"
 #include "SessionEpoch.h"
 #include "TabBarController.h"
 #include "TestRegistry.h"
@@ -36,14 +35,13 @@ struct TabFixture : MessagesFixture
         tab->setPollIntervals(200ms, 100ms);
         tabs = new TabBarController;
         tabs->setViewControllers({new Screen, new Screen, new Screen, tab});
-        nav = new NavigationController(tabs);
-        window.setRootViewController(nav);
+        host.setRoot(tabs);
     }
 
     void show()
     {
         tabs->setSelectedIndex(3);
-        window.makeKeyAndVisible();
+        host.show();
     }
 
     int polls() { return int(sim().requestsFor(QStringLiteral("PopManyQueryMessage")).size()); }
@@ -62,10 +60,9 @@ struct TabFixture : MessagesFixture
         QTest::mouseClick(tab->tableView()->viewport(), Qt::LeftButton, {}, rect.center());
     }
 
-    RootWindow window;
+    ScreenHost host;
     QPointer<DeviceWarningVC> tab;
     QPointer<TabBarController> tabs;
-    QPointer<NavigationController> nav;
 };
 
 } // namespace
@@ -86,7 +83,7 @@ private Q_SLOTS:
         QCOMPARE(f.tab->model()->index(0).data().toString(), Texts::text(QStringLiteral("no_alarm_message")));
         f.tapRow(0);
         f.tab->commitDelete(0);
-        QCOMPARE(f.nav->viewControllers().size(), 1);
+        QCOMPARE(f.host.nav->viewControllers().size(), 1);
         QCOMPARE(f.tab->model()->rowCount(), 1);
         QCOMPARE(f.tab->title(), Texts::text(QStringLiteral("device_alarm")));
         QCOMPARE(f.tabs->navigationItem()->title(), Texts::text(QStringLiteral("message")));
@@ -133,7 +130,7 @@ private Q_SLOTS:
         QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(150, second.center().y() + 5));
         QVERIFY(f.tab->cell()->offersDelete(1));
         QVERIFY(!f.tab->cell()->offersDelete(0));
-        QCOMPARE(f.nav->viewControllers().size(), 1);
+        QCOMPARE(f.host.nav->viewControllers().size(), 1);
         QTest::mouseClick(viewport, Qt::LeftButton, {}, DeviceWarnCell::deleteRect(second).center());
         QCOMPARE(f.peers(), QStringList{QStringLiteral("beta")});
 
@@ -147,7 +144,7 @@ private Q_SLOTS:
         const QRect row = f.tab->tableView()->visualRect(f.tab->model()->index(0));
         QTest::mouseClick(f.tab->tableView()->viewport(), Qt::LeftButton, {}, DeviceWarnCell::deleteRect(row).center());
         QCOMPARE(f.peers(), QStringList());
-        QCOMPARE(f.nav->viewControllers().size(), 1);
+        QCOMPARE(f.host.nav->viewControllers().size(), 1);
     }
 
     void opensConversationWithOrWithoutInputBar_data()
@@ -172,8 +169,8 @@ private Q_SLOTS:
         f.sim().scriptFault(QStringLiteral("PopManyQueryMessage"), SimFault::nullD());
         f.show();
         f.tapRow(0);
-        QTRY_COMPARE(f.nav->viewControllers().size(), 2);
-        auto *conversation = qobject_cast<MessageInfoVC *>(f.nav->topViewController());
+        QTRY_COMPARE(f.host.nav->viewControllers().size(), 2);
+        auto *conversation = qobject_cast<MessageInfoVC *>(f.host.nav->topViewController());
         QVERIFY(conversation);
         QCOMPARE(conversation->toolBarHidden(), toolBarHidden);
         QCOMPARE(conversation->currentRelativeUser().from.toString(), QStringLiteral("System"));
@@ -320,7 +317,7 @@ private Q_SLOTS:
         SessionEpoch::end();
         Helper::saveSettingValue(userAfterwards, SettingsKeys::kLoginName2);
         if (tabDeleted)
-            delete f.nav.data();
+            delete f.host.nav.data();
 
         QTRY_COMPARE(DBManager::selectUserMessageQueryByUserName(account, from).size(), 1);
         QVERIFY(DBManager::selectUserMessageQueryByUserName(userAfterwards, from).isEmpty());

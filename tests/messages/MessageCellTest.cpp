@@ -7,8 +7,7 @@
 #include "MessageFileRules.h"
 #include "MessageInfoVC.h"
 #include "MessagePictures.h"
-#include "NavigationController.h"
-#include "RootWindow.h"
+#include "ScreenHost.h"
 #include "TestRegistry.h"
 #include "VoicePlayback.h"
 
@@ -53,11 +52,10 @@ struct ConversationOnScreen
         UserMessageList row;
         row.from = kPeer;
         conversation->setCurrentRelativeUser(row);
-        window.setRootViewController(new NavigationController(conversation));
-        window.makeKeyAndVisible();
+        host.open(conversation);
     }
 
-    RootWindow window;
+    ScreenHost host;
     MessageInfoVC *conversation = nullptr;
 };
 
@@ -283,18 +281,15 @@ private Q_SLOTS:
         QVERIFY(MessageInbox::storeMessage(MessagesFixture::message(QStringLiteral("p"), kPeer, kUser, 4,
                                                                    QDateTime::currentDateTime(), {}, url)));
         f.sim().scriptFault(kFiles, SimFault::delay(300), 1);
-        RootWindow window;
-        auto *nav = new NavigationController(new Screen);
-        window.setRootViewController(nav);
-        window.makeKeyAndVisible();
+        ScreenHost host(new Screen);
         QPointer<MessageInfoVC> conversation = new MessageInfoVC;
         UserMessageList row;
         row.from = kPeer;
         conversation->setCurrentRelativeUser(row);
-        nav->pushViewController(conversation, false);
+        host.push(conversation);
         QTRY_VERIFY(MessageFileFetcher::shared().isFetching(name));
 
-        nav->popViewControllerAnimated(false);
+        host.nav->popViewControllerAnimated(false);
         QTRY_VERIFY(!conversation);
         QTRY_VERIFY_WITH_TIMEOUT(!MessageFileFetcher::shared().isFetching(name), 5000);
         QThreadPool::globalInstance()->waitForDone();

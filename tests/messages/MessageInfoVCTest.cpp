@@ -5,9 +5,8 @@
 #include "FakeVoiceRecorder.h"
 #include "MessageInfoVC.h"
 #include "MessageUpload.h"
-#include "NavigationController.h"
 #include "OnScreenKeyboard.h"
-#include "RootWindow.h"
+#include "ScreenHost.h"
 #include "TestRegistry.h"
 #include "Texts.h"
 
@@ -59,8 +58,7 @@ struct ConversationFixture : MessagesFixture
         row.from = kPeer;
         row.msgType = 3;
         conversation->setCurrentRelativeUser(row);
-        nav = new NavigationController(conversation);
-        window.setRootViewController(nav);
+        host.setRoot(conversation);
     }
 
     ~ConversationFixture()
@@ -71,7 +69,7 @@ struct ConversationFixture : MessagesFixture
 
     void show()
     {
-        window.makeKeyAndVisible();
+        host.show();
         QTRY_VERIFY(conversation->loadCount() > 0);
     }
 
@@ -87,8 +85,7 @@ struct ConversationFixture : MessagesFixture
         });
     }
 
-    RootWindow window;
-    QPointer<NavigationController> nav;
+    ScreenHost host;
     QPointer<MessageInfoVC> conversation;
     QList<QPointer<FakeVoiceRecorder>> recorders;
 };
@@ -255,7 +252,7 @@ private Q_SLOTS:
         Helper::setNoticeTiming({std::chrono::milliseconds(60000), std::chrono::milliseconds(1)});
         f.show();
         f.conversation->pickImage();
-        QTRY_VERIFY(MessagesFixture::notices(f.conversation).contains(Texts::text(QStringLiteral("picture_not_saved"))));
+        QTRY_VERIFY(notices(f.conversation).contains(Texts::text(QStringLiteral("picture_not_saved"))));
         QVERIFY(f.stored().isEmpty());
         QCoreApplication::processEvents();
         QVERIFY(f.uploads().isEmpty());
@@ -341,7 +338,7 @@ private Q_SLOTS:
         f.show();
         f.conversation->startRecordSound();
         QCOMPARE(f.conversation->isRecording(), starts);
-        QCOMPARE(MessagesFixture::notices(f.conversation).contains(Texts::text(QStringLiteral("record_failed"))), notice);
+        QCOMPARE(notices(f.conversation).contains(Texts::text(QStringLiteral("record_failed"))), notice);
         f.conversation->endRecordSound();
         QVERIFY(f.stored().isEmpty());
         QVERIFY(QDir(f.folder).isEmpty());
@@ -391,7 +388,7 @@ private Q_SLOTS:
         f.conversation->addMessageWithContent(QStringLiteral("hello"), QDateTime::currentDateTime());
         QVERIFY(uploaded.wait(5000));
         QCOMPARE(uploaded.first().first().toBool(), false);
-        QVERIFY(MessagesFixture::notices(f.conversation).contains(Texts::text(QStringLiteral("bad_netword"))));
+        QVERIFY(notices(f.conversation).contains(Texts::text(QStringLiteral("bad_netword"))));
         QCOMPARE(f.stored().size(), 1);
         QCOMPARE(f.conversation->model()->rowCount(), 1);
         QVERIFY(!uploaded.wait(300));   // nothing retried

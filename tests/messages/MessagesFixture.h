@@ -6,7 +6,7 @@
 #include "FakeVoicePlayer.h"
 #include "MessageInbox.h"
 #include "MessageOperations.h"
-#include "NoticeOverlay.h"
+#include "ScreenProbes.h"
 #include "NotificationCenter.h"
 #include "ServiceClient.h"
 #include "Singleton.h"
@@ -15,11 +15,12 @@
 #include <QFileInfo>
 #include <QJsonObject>
 #include <QTemporaryDir>
-#include <QWidget>
 
 #include <memory>
 
 namespace MessagesTest {
+
+using ScreenProbes::notices;
 
 // The simulator with account's session, a store and a message folder of the test's own, and a fake player.
 class MessagesFixture
@@ -69,14 +70,6 @@ public:
     }
 
     bool hasFile(const QString &name) const { return QFileInfo::exists(QDir(folder).filePath(name)); }
-
-    static QStringList notices(const QWidget *view)
-    {
-        QStringList texts;
-        for (const NoticeOverlay *notice : view->findChildren<NoticeOverlay *>())
-            texts.append(notice->text());
-        return texts;
-    }
 
     // A message of peer to the user (or of the user to peer), as a fetch would store it.
     static UserMessageQuery message(const QString &id, const QString &from, const QString &to, int type,

@@ -132,15 +132,13 @@ private Q_SLOTS:
     void outcomeAfterThePopupClosed()
     {
         DeviceScreensSession session;
-        RootWindow window;
-        window.setRootViewController(new Screen);
-        window.makeKeyAndVisible();
+        ScreenHost host(new Screen);
         session.sim().scriptFault(QStringLiteral("KVD008ElectricClose"), SimFault::delay(300), 1);
         auto record = std::make_shared<Device>();
         record->serialNumber = kDeliveryVan;
         record->deviceTypeID = 3;
         QPointer<CommandPopup> popup = CommandPopups::create(PopupKind::CloseElectric, record);
-        CommandPopup::present(popup, &window);
+        CommandPopup::present(popup, &host.window);
         QVERIFY(ModalPopup::shared()->isShowing());
         static_cast<ElectricPopup *>(popup.data())->psdText()->setText(DemoDevices::builtInDevicePassword());
         popup->done();

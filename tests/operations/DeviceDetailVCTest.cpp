@@ -97,11 +97,11 @@ private Q_SLOTS:
         f.open(std::nullopt);
         closeAlerts();
         f.session.sim().scriptFault(kDetail, SimFault::delay(300), 1);
-        f.nav->pushViewController(new Screen, false);
+        f.host.nav->pushViewController(new Screen, false);
         f.menu->chooseDevice(listRow(kFamilySuv, 13, QStringLiteral("Harbour Road 1")));
         // Built from the list row at once, hidden behind the loading row until the record comes.
         QCOMPARE(f.menu->operateList(), configTexts(QStringLiteral("operateFor606")));
-        f.nav->popViewControllerAnimated(false);
+        f.host.nav->popViewControllerAnimated(false);
         QCOMPARE(f.menu->title(), kFamilySuv);
         QVERIFY(f.menu->isLoading());
         QCOMPARE(f.menu->tableView()->numberOfSections(), 1);
@@ -127,14 +127,14 @@ private Q_SLOTS:
         auto *button = qobject_cast<QPushButton *>(f.menu->navigationItem()->rightBarButtonItem());
         QVERIFY(button);
         button->click();
-        auto *picker = qobject_cast<FakeScreen *>(f.nav->topViewController());
+        auto *picker = qobject_cast<FakeScreen *>(f.host.nav->topViewController());
         QVERIFY(picker);
         QCOMPARE(picker->args.value(ScreenArg::kSelectType).toInt(), 4);
         QObject *delegate = picker->args.value(ScreenArg::kDeviceDelegate).value<QObject *>();
         QCOMPARE(delegate, f.menu);
         QVERIFY(DeviceListVCDelegate::sendChooseDevice(delegate, listRow(kTaxi, 18)));
         QVERIFY(!f.menu->deviceDetail());
-        f.nav->popViewControllerAnimated(false);
+        f.host.nav->popViewControllerAnimated(false);
         QCOMPARE(f.menu->title(), kTaxi);
         QTRY_VERIFY(f.menu->deviceDetail());
         QCOMPARE(ValueKinds::display(f.menu->deviceDetail()->serialNumber), kTaxi);
@@ -238,7 +238,7 @@ private Q_SLOTS:
         f.openLoaded(kFamilySuv, 13);
         f.menu->deviceDetail()->telPhoneNum = QStringLiteral("13800000013");
         f.tap(section, row);
-        auto *pushed = qobject_cast<FakeScreen *>(f.nav->topViewController());
+        auto *pushed = qobject_cast<FakeScreen *>(f.host.nav->topViewController());
         QVERIFY(pushed);
         QCOMPARE(f.menu->openedScreen(screen), pushed);
         const QVariant value = pushed->args.value(argument);
@@ -250,7 +250,7 @@ private Q_SLOTS:
             QCOMPARE(value, expected);
         if (section == DeviceDetailVC::Information)
             QCOMPARE(f.menu->title(), text("Back"));
-        f.nav->popViewControllerAnimated(false);
+        f.host.nav->popViewControllerAnimated(false);
         QCOMPARE(f.menu->title(), kFamilySuv);
     }
 
@@ -259,14 +259,14 @@ private Q_SLOTS:
         MenuFixture f;
         f.openLoaded(kFamilyCar, 2);
         f.tap(DeviceDetailVC::Information, 3);
-        auto *basic = qobject_cast<DeviceBasicInfoVC *>(f.nav->topViewController());
+        auto *basic = qobject_cast<DeviceBasicInfoVC *>(f.host.nav->topViewController());
         QVERIFY(basic);
         QCOMPARE(basic->deviceDetail().get(), f.menu->deviceDetail().get());
         QCOMPARE(basic->tv()->row(0, 0)->detailText(), kFamilyCar);
-        f.nav->popViewControllerAnimated(false);
+        f.host.nav->popViewControllerAnimated(false);
         QTRY_VERIFY(!f.menu->isLoading());
         f.tap(DeviceDetailVC::Information, 4);
-        QVERIFY(qobject_cast<DeviceLocationInfoVC *>(f.nav->topViewController()));
+        QVERIFY(qobject_cast<DeviceLocationInfoVC *>(f.host.nav->topViewController()));
     }
 
     void oneShotCommands_data()
@@ -413,10 +413,10 @@ private Q_SLOTS:
         f.session.sim().scriptFault(kDetail, SimFault::delay(400), 1);
         f.open(listRow(kFamilyCar, 2));
         QTRY_COMPARE(f.requests(kDetail).size(), 1);
-        f.nav->pushViewController(new Screen, false);
+        f.host.nav->pushViewController(new Screen, false);
         f.menu->chooseDevice(listRow(kFamilySuv, 13));
         QVERIFY(!f.menu->deviceDetail());
-        f.nav->popViewControllerAnimated(false);
+        f.host.nav->popViewControllerAnimated(false);
         QTRY_VERIFY(f.menu->deviceDetail());
         QCOMPARE(ValueKinds::display(f.menu->deviceDetail()->serialNumber), kFamilySuv);
         QTRY_VERIFY(DeviceScreensSession::idle());

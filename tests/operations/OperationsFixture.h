@@ -10,10 +10,7 @@
 #include "DeviceDetailVC.h"
 #include "GroupedTableView.h"
 #include "ModalPopup.h"
-#include "NavigationController.h"
-#include "NoticeOverlay.h"
-#include "RootWindow.h"
-#include "ScreenProbes.h"
+#include "ScreenHost.h"
 #include "ScreenFactory.h"
 #include "Singleton.h"
 #include "TableRowView.h"
@@ -73,7 +70,6 @@ public:
 
     ~MenuFixture()
     {
-        closeAlerts();
         ModalPopup::shared()->hideAnimated(false);
         CommandSender::setDeadline(0);
     }
@@ -81,9 +77,7 @@ public:
     void open(const std::optional<MobileDeviceAndLocation> &row)
     {
         menu = new DeviceDetailVC(row);
-        nav = new NavigationController(menu);
-        window.setRootViewController(nav);
-        window.makeKeyAndVisible();
+        host.open(menu);
     }
 
     // Opens the menu of serial and waits for its record.
@@ -98,8 +92,8 @@ public:
     // The menu comes back into view, as after a pushed screen or the picker is popped.
     void reappear()
     {
-        nav->pushViewController(new Screen, false);
-        nav->popViewControllerAnimated(false);
+        host.cover();
+        host.uncover();
     }
 
     void tap(int section, int row)
@@ -122,12 +116,11 @@ public:
     QList<RecordedRequest> requests(const QString &operation) { return session.sim().requestsFor(operation); }
 
     DeviceScreensSession session;
-    RootWindow window;
-    NavigationController *nav = nullptr;
+    ScreenHost host;
     DeviceDetailVC *menu = nullptr;
 };
 
-// The simulator with the demo account's session and the demo device password, and a bare window for a
+// The simulator with the demo account's session and the demo device password, and the app's window for a
 // command popup to open over.
 class PopupFixture
 {
@@ -137,22 +130,17 @@ public:
         // Long enough to read a notice before it goes.
         Helper::setNoticeTiming({std::chrono::milliseconds(600), std::chrono::milliseconds(1)});
         setDevicePassword(DemoDevices::builtInDevicePassword());
-        window.setRootViewController(new Screen);
-        window.makeKeyAndVisible();
+        host.open(new Screen);
     }
 
-    ~PopupFixture()
-    {
-        closeAlerts();
-        ModalPopup::shared()->hideAnimated(false);
-    }
+    ~PopupFixture() { ModalPopup::shared()->hideAnimated(false); }
 
     template <typename Popup = CommandPopup>
     Popup *show(PopupKind kind, const std::shared_ptr<Device> &device)
     {
         auto *popup = qobject_cast<Popup *>(CommandPopups::create(kind, device));
         if (popup)
-            CommandPopup::present(popup, &window);
+            CommandPopup::present(popup, &host.window);
         return popup;
     }
 
@@ -173,7 +161,7 @@ public:
     }
 
     DeviceScreensSession session;
-    RootWindow window;
+    ScreenHost host;
 };
 
 } // namespace OperationsTest

@@ -50,14 +50,11 @@ struct SecurityFixture
         registerOperationsScreens();
         CommandSender::setDeadline(0);
         Helper::setNoticeTiming({std::chrono::milliseconds(60000), std::chrono::milliseconds(1)});
-        nav = new NavigationController(new Screen);
-        window.setRootViewController(nav);
-        window.makeKeyAndVisible();
+        host.open(new Screen);
     }
 
     ~SecurityFixture()
     {
-        closeAlerts();
         CommandSender::setDeadline(0);
         ServiceClient::sharedClient().setTransferTimeouts(ServiceClient::kTransferTimeoutMs,
                                                           ServiceClient::kTraceTransferTimeoutMs);
@@ -72,7 +69,7 @@ struct SecurityFixture
             args.insert(ScreenArg::kDeviceInfo, QVariant::fromValue(*row));
         screen = qobject_cast<SecuritySettingVC *>(ScreenFactory::create(ScreenName::kSecuritySettingVC, args));
         QVERIFY(screen);
-        nav->pushViewController(screen, false);
+        host.push(screen);
     }
 
     void openLoaded(const QString &serial, int typeId)
@@ -113,8 +110,7 @@ struct SecurityFixture
     void flip(int row) { QTest::mouseClick(screen->switchView(row), Qt::LeftButton); }
 
     DeviceScreensSession session;
-    RootWindow window;
-    QPointer<NavigationController> nav;
+    ScreenHost host;
     QPointer<SecuritySettingVC> screen;
 };
 
@@ -229,11 +225,11 @@ private Q_SLOTS:
         auto *tabs = new TabBarController;
         auto *home = new MainMenuVC;
         tabs->setViewControllers({home});
-        f.nav->pushViewController(tabs, false);
+        f.host.nav->pushViewController(tabs, false);
         QTRY_VERIFY(home->entry(QStringLiteral("security")));
         home->entry(QStringLiteral("security"))->backgroundBtn()->click();
-        QTRY_VERIFY(qobject_cast<SecuritySettingVC *>(f.nav->topViewController()));
-        f.screen = qobject_cast<SecuritySettingVC *>(f.nav->topViewController());
+        QTRY_VERIFY(qobject_cast<SecuritySettingVC *>(f.host.nav->topViewController()));
+        f.screen = qobject_cast<SecuritySettingVC *>(f.host.nav->topViewController());
         QCOMPARE(ValueKinds::display(f.screen->deviceInfo()->Serialnumber), serial);
         if (type != 21) {
             QTRY_COMPARE(alertMessages(), QStringList{text("select_obd_device")});
@@ -297,7 +293,7 @@ private Q_SLOTS:
         QCOMPARE(f.screen->deviceDetail()->kvd913DeviceConfig->ALV2, !was);
         // The service holds it: the next opening shows it.
         QCOMPARE(f.storedConfig(kPickup).value("AlV2").toBool(), !was);
-        f.nav->popViewControllerAnimated(false);
+        f.host.nav->popViewControllerAnimated(false);
         f.openLoaded(kPickup, 21);
         QCOMPARE(f.switchStates().at(1), !was);
     }
@@ -478,7 +474,7 @@ private Q_SLOTS:
         QCOMPARE(seen.value(ScreenArg::kSelectType).toInt(), SecuritySettingVC::kPickerSelectType);
         QCOMPARE(seen.value(ScreenArg::kNibName).toString(), QStringLiteral("DeviceListVC"));
         QCOMPARE(seen.value(ScreenArg::kDeviceDelegate).value<QObject *>(), f.screen.data());
-        f.nav->popViewControllerAnimated(false);
+        f.host.nav->popViewControllerAnimated(false);
         // The picked OBD device loads at once.
         QVERIFY(DeviceListVCDelegate::sendChooseDevice(f.screen, listRow(kFamilySuv, 13)));
         QCOMPARE(f.screen->title(), kFamilySuv);
@@ -551,7 +547,7 @@ private Q_SLOTS:
         f.screen->tableView()->row(SecuritySettingVC::RecentAlarms, 1)->tap();
         QVERIFY(seen.value(ScreenArg::kAlarmInfo).canConvert<RepAlarmInfo>());
         QVERIFY(seen.value(ScreenArg::kAlarmInfo).value<RepAlarmInfo>() == f.screen->alarmInfoList().at(1));
-        QVERIFY(dynamic_cast<FakeScreen *>(f.nav->topViewController()) != nullptr);
+        QVERIFY(dynamic_cast<FakeScreen *>(f.host.nav->topViewController()) != nullptr);
     }
 
     void optionsFromTheRecord_data()

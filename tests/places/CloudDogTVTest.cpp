@@ -13,10 +13,8 @@
 #include "SegmentedControl.h"
 #include "TestRegistry.h"
 #include "Texts.h"
-#include "TipAnimationView.h"
 #include "ValueKinds.h"
 
-#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
@@ -74,13 +72,13 @@ struct CloudDogHost
     {
         auto *screen = new CloudDogTV;
         screen->setIsCloudDog(picker);
-        host = std::make_unique<ScreenHost<CloudDogTV>>(screen);
+        host = std::make_unique<HostedScreen<CloudDogTV>>(screen);
     }
     CloudDogTV &screen() { return *host->screen; }
     QList<RecordedRequest> requests(const QString &operation) { return session.sim().requestsFor(operation); }
 
     DeviceScreensSession session;
-    std::unique_ptr<ScreenHost<CloudDogTV>> host;
+    std::unique_ptr<HostedScreen<CloudDogTV>> host;
 };
 
 } // namespace
@@ -168,8 +166,7 @@ private Q_SLOTS:
         QVERIFY(!screen.paging()->isLoadOver());
         // No "0 reported" banner for a page that never came.
         const QString none = Texts::text(QStringLiteral("get_edog_count")).arg(0);
-        for (const TipAnimationView *tip : screen.findChildren<TipAnimationView *>())
-            QVERIFY(tip->lblTitle()->text() != none);
+        QVERIFY(!ScreenProbes::banners(&screen).contains(none));
         screen.paging()->tapLoadMore();
         QTRY_COMPARE(screen.model()->points().size(), 14);
     }
@@ -215,7 +212,7 @@ private Q_SLOTS:
         screen.loadAllDevice();
         QTRY_VERIFY(!screen.isLoadingDevices());
         QCOMPARE(screen.deviceDataList().size(), held);
-        QCOMPARE(noticesOver(&screen), QStringList{Texts::text(QStringLiteral("bad_netword"))});
+        QCOMPARE(notices(&screen), QStringList{Texts::text(QStringLiteral("bad_netword"))});
     }
 
     void addingNeedsADeviceAndThenOpensTheReportAndTheListAfter()

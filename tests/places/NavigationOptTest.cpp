@@ -37,7 +37,7 @@ void typeAndWait(NavigationOptVC &form, QLineEdit *field, const QString &text)
     QVERIFY(answered.wait());
 }
 
-NavigationVC *pushedDisplay(const ScreenHost<NavigationOptVC> &host)
+NavigationVC *pushedDisplay(const HostedScreen<NavigationOptVC> &host)
 {
     return qobject_cast<NavigationVC *>(host.nav->topViewController());
 }
@@ -73,7 +73,7 @@ private Q_SLOTS:
         QFETCH(QString, to);
         QFETCH(int, routeRequests);
         MapSearchSession session;
-        ScreenHost<NavigationOptVC> host;
+        HostedScreen<NavigationOptVC> host;
         NavigationOptVC &form = *host.screen;
         QCOMPARE(form.originText()->text(), myPlace());
         QVERIFY(!form.fromItem());   // the start reads "my place" but is no item until chosen
@@ -99,7 +99,7 @@ private Q_SLOTS:
     void typingMyPlaceMakesThePhoneTheEndWithoutASearch()
     {
         MapSearchSession session;
-        ScreenHost<NavigationOptVC> host;
+        HostedScreen<NavigationOptVC> host;
         NavigationOptVC &form = *host.screen;
         QTRY_VERIFY(form.currentCoordinate());
         focus(form, form.destinationText());
@@ -114,7 +114,7 @@ private Q_SLOTS:
     void typingIsSearchedOnceAfterThePauseInThePhonesCity()
     {
         MapSearchSession session;
-        ScreenHost<NavigationOptVC> host;
+        HostedScreen<NavigationOptVC> host;
         NavigationOptVC &form = *host.screen;
         QTRY_COMPARE(form.currentCity(), MapSearchRoutes::kCityName);
         focus(form, form.destinationText());
@@ -129,7 +129,7 @@ private Q_SLOTS:
     void fieldsOfOtherScreensTriggerNothing()
     {
         MapSearchSession session;
-        ScreenHost<NavigationOptVC> host;
+        HostedScreen<NavigationOptVC> host;
         NavigationOptVC &form = *host.screen;
         focus(form, form.destinationText());
         QLineEdit elsewhere;
@@ -142,7 +142,7 @@ private Q_SLOTS:
     void walkingOpensAWalkingDisplay()
     {
         MapSearchSession session;
-        ScreenHost<NavigationOptVC> host;
+        HostedScreen<NavigationOptVC> host;
         NavigationOptVC &form = *host.screen;
         QTRY_VERIFY(form.currentCoordinate());
         form.segment()->setSelectedSegmentIndex(1);
@@ -159,7 +159,7 @@ private Q_SLOTS:
     void onlyTheNewestRouteOpensOneDisplay()
     {
         MapSearchSession session;
-        ScreenHost<NavigationOptVC> host;
+        HostedScreen<NavigationOptVC> host;
         NavigationOptVC &form = *host.screen;
         form.setFromItem(MapItem{kCityCentre, QStringLiteral("A")});
         form.setToItem(MapItem{QGeoCoordinate(22.55, 114.06), QStringLiteral("B")});
@@ -177,7 +177,7 @@ private Q_SLOTS:
     void aRouteAnsweredAfterLeavingTheFormOpensNothing()
     {
         MapSearchSession session;
-        ScreenHost<NavigationOptVC> host;
+        HostedScreen<NavigationOptVC> host;
         NavigationOptVC &form = *host.screen;
         form.setFromItem(MapItem{kCityCentre, QStringLiteral("A")});
         form.setToItem(MapItem{QGeoCoordinate(22.55, 114.06), QStringLiteral("B")});
@@ -193,7 +193,7 @@ private Q_SLOTS:
     void locationIsFollowedOnlyWhileShown()
     {
         MapSearchSession session;
-        ScreenHost<NavigationOptVC> host;
+        HostedScreen<NavigationOptVC> host;
         NavigationOptVC &form = *host.screen;
         QTRY_VERIFY(form.locationManager()->isUpdating());
         host.nav->pushViewController(new Screen, false);
@@ -205,7 +205,7 @@ private Q_SLOTS:
     void oneReverseGeocodingAtATime()
     {
         MapSearchSession session;
-        ScreenHost<NavigationOptVC> host;
+        HostedScreen<NavigationOptVC> host;
         NavigationOptVC &form = *host.screen;
         QTRY_VERIFY(!form.currentCity().isEmpty());
         QTRY_VERIFY(!form.search()->isInFlight(PlaceSearchRequest::Kind::ReGeocode));
@@ -237,7 +237,7 @@ private Q_SLOTS:
     void swapExchangesTextsAndEnds()
     {
         MapSearchSession session;
-        ScreenHost<NavigationOptVC> host;
+        HostedScreen<NavigationOptVC> host;
         NavigationOptVC &form = *host.screen;
         form.destinationText()->setText(QStringLiteral("Harbour Hotel"));
         form.setToItem(MapItem{QGeoCoordinate(22.5441, 114.0619), QStringLiteral("Harbour Hotel")});

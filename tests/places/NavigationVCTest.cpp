@@ -102,7 +102,7 @@ private Q_SLOTS:
         screen->setFromItem(MapItem{route.origin, QStringLiteral("Home")});
         screen->setToItem(MapItem{route.destination, QString()});
         screen->setNaviType(naviType);
-        ScreenHost<NavigationVC> host(screen);
+        HostedScreen<NavigationVC> host(screen);
         QTRY_COMPARE(countOf(*screen->mapView(), true), 2);
         QCOMPARE(lines(*screen->mapView()), lineCount);
         QCOMPARE(countOf(*screen->mapView(), false), stepMarkers);
@@ -130,7 +130,7 @@ private Q_SLOTS:
         auto *screen = new NavigationVC;
         screen->setRoute(routeOf({pathOf(5, 22.54, QStringLiteral("walk "))}));
         screen->setNaviType(NavigationVC::Walking);
-        ScreenHost<NavigationVC> host(screen);
+        HostedScreen<NavigationVC> host(screen);
         QTRY_COMPARE(stripTexts(*screen).size(), 5);
         // The user moved the map away; on return it is back on the start, with the route as it is now.
         screen->mapView()->setRegion(CoordinateRegion::make(QGeoCoordinate(23.0, 113.0), 0.01, 0.01), false);
@@ -168,7 +168,7 @@ private Q_SLOTS:
         auto *screen = new NavigationVC;
         screen->setRoute(routeOf({path}));
         screen->setNaviType(NavigationVC::Driving);
-        ScreenHost<NavigationVC> host(screen);
+        HostedScreen<NavigationVC> host(screen);
         QTRY_COMPARE(countOf(*screen->mapView(), false), 1);
         for (const auto &annotation : screen->mapView()->annotations()) {
             if (qobject_cast<Annotation *>(annotation.get())) {

@@ -40,7 +40,7 @@ private Q_SLOTS:
     void threePlacesThreePinsAndTheMapStays()
     {
         MapSearchSession session;
-        ScreenHost<NearSearchVC> host;
+        HostedScreen<NearSearchVC> host;
         NearSearchVC &screen = *host.screen;
         QTRY_VERIFY(!screen.isFirst());   // centred on the phone's first fix
         QTRY_VERIFY(!screen.mapView()->isAnimatingRegion());
@@ -67,7 +67,7 @@ private Q_SLOTS:
     void anEmptySearchClearsThePinsAndAsksNothing()
     {
         MapSearchSession session;
-        ScreenHost<NearSearchVC> host;
+        HostedScreen<NearSearchVC> host;
         NearSearchVC &screen = *host.screen;
         QTRY_VERIFY(!screen.isFirst());
         QSignalSpy answered(screen.search(), &PlaceSearchClient::placesAnswered);
@@ -88,7 +88,7 @@ private Q_SLOTS:
     void laterFixesDoNotPullTheMapBack()
     {
         MapSearchSession session;
-        ScreenHost<NearSearchVC> host;
+        HostedScreen<NearSearchVC> host;
         NearSearchVC &screen = *host.screen;
         QTRY_VERIFY(!screen.isFirst());
         QTRY_VERIFY(!screen.mapView()->isAnimatingRegion());

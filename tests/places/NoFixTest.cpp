@@ -76,18 +76,18 @@ private Q_SLOTS:
         MapSearchSession session(std::nullopt);
         Helper::setNoticeTiming({std::chrono::milliseconds(300), std::chrono::milliseconds(1)});
         QWidget *noticeOver = nullptr;
-        std::unique_ptr<ScreenHost<NearSearchVC>> nearby;
-        std::unique_ptr<ScreenHost<NavigationOptVC>> form;
-        std::unique_ptr<ScreenHost<CloudDogVC>> report;
+        std::unique_ptr<HostedScreen<NearSearchVC>> nearby;
+        std::unique_ptr<HostedScreen<NavigationOptVC>> form;
+        std::unique_ptr<HostedScreen<CloudDogVC>> report;
         switch (user) {
         case User::Nearby:
-            nearby = std::make_unique<ScreenHost<NearSearchVC>>();
+            nearby = std::make_unique<HostedScreen<NearSearchVC>>();
             nearby->screen->nearSearchBar()->setText(QStringLiteral("coffee"));
             nearby->screen->searchBarSearchButtonClicked();
             noticeOver = nearby->screen;
             break;
         case User::MyPlace:
-            form = std::make_unique<ScreenHost<NavigationOptVC>>();
+            form = std::make_unique<HostedScreen<NavigationOptVC>>();
             form->screen->textFieldDidBeginEditing(form->screen->destinationText());
             form->screen->destinationText()->setText(Texts::text(QStringLiteral("my_place")));
             form->screen->textFieldTextChange();
@@ -95,7 +95,7 @@ private Q_SLOTS:
             noticeOver = form->screen;
             break;
         case User::SpeedLimit: {
-            report = std::make_unique<ScreenHost<CloudDogVC>>();
+            report = std::make_unique<HostedScreen<CloudDogVC>>();
             report->screen->imageViewTouch(0);
             auto *limits = qobject_cast<SpeedLimitViewController *>(report->nav->topViewController());
             QVERIFY(limits);
@@ -107,7 +107,7 @@ private Q_SLOTS:
         case User::RouteToDevice:
             break;
         }
-        QCOMPARE(noticesOver(noticeOver), QStringList{failed});
+        QCOMPARE(notices(noticeOver), QStringList{failed});
         QTest::qWait(20);
         QCOMPARE(positionedRequests(session.session.sim()), 0);
     }

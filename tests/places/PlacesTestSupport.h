@@ -2,14 +2,12 @@
 
 #include "DeviceScreensSession.h"
 
-#include "AlertBox.h"
 #include "AppConfig.h"
 #include "FakeLocationSource.h"
 #include "LocationService.h"
 #include "MapSearchRoutes.h"
-#include "NoticeOverlay.h"
+#include "ScreenProbes.h"
 
-#include <QApplication>
 #include <QPointer>
 #include <QTimer>
 #include <QUrlQuery>
@@ -69,28 +67,8 @@ private:
     std::optional<QGeoCoordinate> m_phone;
 };
 
-inline QStringList noticesOver(const QWidget *view)
-{
-    QStringList texts;
-    for (const NoticeOverlay *notice : view->findChildren<NoticeOverlay *>())
-        texts.append(notice->text());
-    return texts;
-}
-
-inline QList<AlertBox *> openAlerts()
-{
-    QList<AlertBox *> boxes;
-    for (QWidget *widget : QApplication::allWidgets()) {
-        if (auto *box = qobject_cast<AlertBox *>(widget); box && box->isVisible())
-            boxes.append(box);
-    }
-    return boxes;
-}
-
-inline void closeAlerts()
-{
-    for (AlertBox *box : openAlerts())
-        box->clickButton(0);
-}
+using ScreenProbes::closeAlerts;
+using ScreenProbes::notices;
+using ScreenProbes::openAlerts;
 
 } // namespace PlacesTest

@@ -30,7 +30,7 @@ struct ReportHost
     {
         auto *types = new CloudDogVC;
         types->setDeviceInfo(detector());
-        host = std::make_unique<ScreenHost<CloudDogVC>>(types);
+        host = std::make_unique<HostedScreen<CloudDogVC>>(types);
     }
 
     // Taps the one camera type; the speed-limit screen comes up and, with a fix, gets the position.
@@ -49,7 +49,7 @@ struct ReportHost
     QList<RecordedRequest> saves() { return session.session.sim().requestsFor(QStringLiteral("SaveEDOGData1")); }
 
     MapSearchSession session;
-    std::unique_ptr<ScreenHost<CloudDogVC>> host;
+    std::unique_ptr<HostedScreen<CloudDogVC>> host;
 };
 
 } // namespace
@@ -153,8 +153,7 @@ private Q_SLOTS:
         QTRY_COMPARE(openAlerts().size(), 1);
         openAlerts().constFirst()->clickButton(0);
         QTRY_VERIFY(DeviceScreensSession::idle());
-        const QStringList notices = noticesOver(report.host->screen);
-        QCOMPARE(notices.contains(Texts::text(QStringLiteral("upload_failure"))), shown);
+        QCOMPARE(notices(report.host->screen).contains(Texts::text(QStringLiteral("upload_failure"))), shown);
     }
 
     void withoutAFixNothingIsReported()
@@ -164,7 +163,7 @@ private Q_SLOTS:
         QVERIFY(!limits->hasPosition());
         limits->interClik(2);
         QCOMPARE(openAlerts().size(), 0);
-        QCOMPARE(noticesOver(limits), QStringList{Texts::text(QStringLiteral("position_failed"))});
+        QCOMPARE(notices(limits), QStringList{Texts::text(QStringLiteral("position_failed"))});
         QTest::qWait(20);
         QCOMPARE(report.saves().size(), 0);
     }

@@ -32,7 +32,7 @@ struct DataListFixture : ScreenFixture
     {
         list = new DeviceOBDVC;
         list->setSerialNumber(kObdSuv);
-        push(list);
+        host.push(list);
     }
 
     QPointer<DeviceOBDVC> list;
@@ -141,8 +141,8 @@ private Q_SLOTS:
         f.open();
         QTRY_COMPARE(f.requests(kItems).size(), 1);
         QTRY_VERIFY(!f.list->isLoading());
-        f.coverScreen();
-        f.uncoverScreen();
+        f.host.cover();
+        f.host.uncover();
         QTRY_COMPARE(f.requests(kItems).size(), 2);
     }
 };

@@ -103,7 +103,7 @@ struct DrivesFixture : ScreenFixture
         scriptPage(1);
         list = new DriveRecordVC;
         list->setSerialNumber(kObdSuv);
-        push(list);
+        host.push(list);
     }
 
     void scriptPage(int pageIndex) { session.sim().scriptFault(kDrives, SimFault::status(200, page(m_total, pageIndex)), 1); }
@@ -149,16 +149,16 @@ private Q_SLOTS:
 
         // Leaving for the route list and coming back asks for page 3.
         f.scriptPage(3);
-        f.coverScreen();
-        f.uncoverScreen();
+        f.host.cover();
+        f.host.uncover();
         QTRY_COMPARE(f.list->drives().size(), 25);
         QCOMPARE(f.lastPageIndex(), 3);
         QTRY_COMPARE(f.loadMoreText(), Texts::text("AllLoaded"));
 
         // Complete: neither a pull up nor a return asks again.
         f.pullUp();
-        f.coverScreen();
-        f.uncoverScreen();
+        f.host.cover();
+        f.host.uncover();
         QTRY_VERIFY(DeviceScreensSession::idle());
         QCOMPARE(f.requests(kDrives).size(), 3);
 
@@ -187,8 +187,8 @@ private Q_SLOTS:
         QTRY_VERIFY(f.list->paging()->isLoadOver());
         QCOMPARE(f.list->drives().size(), total);
         QTRY_COMPARE(f.loadMoreText(), rowText);
-        f.coverScreen();
-        f.uncoverScreen();
+        f.host.cover();
+        f.host.uncover();
         QTRY_VERIFY(DeviceScreensSession::idle());
         QCOMPARE(f.requests(kDrives).size(), 1);
     }
@@ -241,12 +241,12 @@ private Q_SLOTS:
         // Its button opens the route list of the configuration, as the app loads it at launch.
         Singleton::shared().setPlistDic(AppConfig::dictionary());
         f.list->openDetail()->moreDetailBtn()->click();
-        auto *routes = qobject_cast<RouteListVC *>(f.nav->topViewController());
+        auto *routes = qobject_cast<RouteListVC *>(f.host.nav->topViewController());
         QVERIFY(routes);
         QCOMPARE(routes->driveRecord()._id, f.list->drives().at(2)._id);
         QCOMPARE(routes->dataList().size(), 4);
         QCOMPARE(routes->tableView()->count(), 4);
-        f.nav->popViewControllerAnimated(false);
+        f.host.nav->popViewControllerAnimated(false);
 
         // A press outside the detail closes the folder and taps nothing.
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(0, 0)).center());

@@ -34,18 +34,14 @@ struct HomeFixture
         tabs = new TabBarController;
         home = new MainMenuVC;
         tabs->setViewControllers({home});
-        nav = new NavigationController(tabs);
-        window.setRootViewController(nav);
-        window.makeKeyAndVisible();
+        host.open(tabs);
     }
-
-    ~HomeFixture() { closeAlerts(); }
 
     QList<RecordedRequest> requests(const QString &operation) { return session.sim().requestsFor(operation); }
     VehicleOBDVC *tapObdEntry()
     {
         home->entry(QStringLiteral("obd"))->backgroundBtn()->click();
-        return qobject_cast<VehicleOBDVC *>(nav->topViewController());
+        return qobject_cast<VehicleOBDVC *>(host.nav->topViewController());
     }
 
     // The simulator's reading of serial, asked for apart from any screen.
@@ -66,8 +62,7 @@ struct HomeFixture
     }
 
     DeviceScreensSession session;
-    RootWindow window;
-    QPointer<NavigationController> nav;
+    ScreenHost host;
     QPointer<TabBarController> tabs;
     QPointer<MainMenuVC> home;
 };
@@ -93,17 +88,17 @@ private Q_SLOTS:
         closeAlerts();
 
         first->pickerButton()->click();
-        auto *picker = qobject_cast<DeviceListVC *>(f.nav->topViewController());
+        auto *picker = qobject_cast<DeviceListVC *>(f.host.nav->topViewController());
         QVERIFY(picker);
         QCOMPARE(picker->selectType(), int(DeviceListVC::PickObdDevice));
         QTRY_VERIFY(picker->model()->rowOfSerialnumber(kObdSuv) >= 0);
         picker->didSelectRow(picker->model()->rowOfSerialnumber(kObdSuv));
-        QTRY_COMPARE(f.nav->topViewController(), static_cast<Screen *>(first.data()));
+        QTRY_COMPARE(f.host.nav->topViewController(), static_cast<Screen *>(first.data()));
         QCOMPARE(Singleton::shared().lastSerialnumber(), kObdSuv);
         QCOMPARE(ValueKinds::display(DBManager::readSingleMobileDevice()->Serialnumber), kObdSuv);
         QTRY_COMPARE(f.requests(kState).size(), 1);
 
-        f.nav->popToRootViewControllerAnimated(false);
+        f.host.nav->popToRootViewControllerAnimated(false);
         VehicleOBDVC *dashboard = f.tapObdEntry();
         QVERIFY(dashboard);
         QVERIFY(dashboard != first);

@@ -65,7 +65,7 @@ struct JourneyFixture : ScreenFixture
         device.serialNumber = kObdSuv;
         journey->setDeviceDetail(device);
         journey->setNow(now);
-        push(journey);
+        host.push(journey);
     }
 
     void answer(const QJsonArray &days) { session.sim().scriptFault(kDays, SimFault::status(200, daysAnswer(days))); }

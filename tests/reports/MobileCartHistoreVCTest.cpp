@@ -36,7 +36,7 @@ struct SimFixture : ScreenFixture
     {
         list = new MobileCartHistoreVC;
         list->setTelPhoneNum(number);
-        push(list);
+        host.push(list);
     }
 
     QPointer<MobileCartHistoreVC> list;
@@ -52,8 +52,8 @@ private Q_SLOTS:
     {
         SimFixture f;
         f.open(QString());
-        f.coverScreen();
-        f.uncoverScreen();
+        f.host.cover();
+        f.host.uncover();
         QTRY_VERIFY(DeviceScreensSession::idle());
         QVERIFY(f.requests(kHistory).isEmpty());
         QCOMPARE(f.list->model()->rowsHeld(), 0);
@@ -75,8 +75,8 @@ private Q_SLOTS:
 
         // A record opens its detail; coming back asks for page 1 again and replaces the rows.
         f.list->tv()->clicked(f.list->model()->index(0, 0));
-        QVERIFY(qobject_cast<MobileCartHistoreDetailVC *>(f.nav->topViewController()));
-        f.nav->popViewControllerAnimated(false);
+        QVERIFY(qobject_cast<MobileCartHistoreDetailVC *>(f.host.nav->topViewController()));
+        f.host.nav->popViewControllerAnimated(false);
         QTRY_COMPARE(f.requests(kHistory).size(), 2);
         QCOMPARE(DeviceScreensSession::opt(f.requests(kHistory).constLast(), QStringLiteral("opt")), expected);
         QTRY_COMPARE(f.list->records().size(), 10);
@@ -97,7 +97,7 @@ private Q_SLOTS:
                               Texts::text("totalize_balance") + QStringLiteral(":12.5")}));
 
         f.list->tv()->clicked(f.list->model()->index(0, 0));
-        auto *detail = qobject_cast<MobileCartHistoreDetailVC *>(f.nav->topViewController());
+        auto *detail = qobject_cast<MobileCartHistoreDetailVC *>(f.host.nav->topViewController());
         QVERIFY(detail);
         QCOMPARE(detail->tv()->rowCount(), 14);
         QCOMPARE(detail->tv()->item(4, 0)->text(), Texts::text("open_internet_time"));
@@ -120,8 +120,8 @@ private Q_SLOTS:
         f.open(kPhone);
         QTRY_COMPARE(f.list->records().size(), 10);
         f.session.sim().scriptFault(kHistory, fault);
-        f.coverScreen();
-        f.uncoverScreen();
+        f.host.cover();
+        f.host.uncover();
         QTRY_COMPARE_WITH_TIMEOUT(notices(f.list), QStringList{Texts::text("bad_netword")}, 20000);
         QCOMPARE(f.list->records().size(), 10);
         QVERIFY(!f.list->paging()->isLoading());

@@ -28,18 +28,10 @@ const QString kList = QStringLiteral("GetDeviceList");
 
 struct ObdListFixture : ScreenFixture
 {
-    ObdListFixture()
-        : savedTip(TipAnimationView::timing())
-    {
-        using std::chrono::milliseconds;
-        TipAnimationView::setTiming({milliseconds(1), milliseconds(60000), milliseconds(60000)});
-    }
-    ~ObdListFixture() { TipAnimationView::setTiming(savedTip); }
-
     void open()
     {
         list = new OBDDeviceListVC;
-        push(list);
+        host.push(list);
     }
 
     QJsonObject lastOpt() { return DeviceScreensSession::opt(requests(kList).constLast()); }
@@ -52,13 +44,7 @@ struct ObdListFixture : ScreenFixture
         return all;
     }
 
-    QStringList banners() const
-    {
-        QStringList titles;
-        for (const TipAnimationView *tip : list->findChildren<TipAnimationView *>())
-            titles << tip->findChild<QLabel *>()->text();
-        return titles;
-    }
+    QStringList banners() const { return ScreenProbes::banners(list); }
 
     void search(const QString &text)
     {
@@ -68,7 +54,7 @@ struct ObdListFixture : ScreenFixture
         list->paging()->searchPrompt()->clickButton(SearchPromptAlert::kSearchIndex);
     }
 
-    TipAnimationView::Timing savedTip;
+    LastingOverlays overlays{LastingOverlays::Banners::Lasting};
     QPointer<OBDDeviceListVC> list;
 };
 
@@ -164,7 +150,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!f.list->devices().isEmpty());
         const int row = int(f.serials().indexOf(kObdSuv));
         f.list->tableView()->clicked(f.list->tableView()->model()->index(row, 0));
-        auto *dashboard = qobject_cast<VehicleOBDVC *>(f.nav->topViewController());
+        auto *dashboard = qobject_cast<VehicleOBDVC *>(f.host.nav->topViewController());
         QVERIFY(dashboard);
         QCOMPARE(ValueKinds::display(dashboard->deviceInfo()->Serialnumber), kObdSuv);
         QCOMPARE(Singleton::shared().lastSerialnumber(), kObdSuv);

@@ -114,7 +114,7 @@ struct ReportList : ScreenFixture
 
     void open()
     {
-        push(screen);
+        host.push(screen);
         QTRY_VERIFY(!paging()->isLoading());
     }
 
@@ -217,8 +217,8 @@ private Q_SLOTS:
         f.session.sim().scriptFault(f.operation, SimFault::delay(400), 1);
         if (kind == QLatin1String("bills")) {
             Q_EMIT f.table->clicked(f.table->model()->index(3, 0));
-            QVERIFY(qobject_cast<MobileCartHistoreDetailVC *>(f.nav->topViewController()));
-            f.nav->popViewControllerAnimated(false);
+            QVERIFY(qobject_cast<MobileCartHistoreDetailVC *>(f.host.nav->topViewController()));
+            f.host.nav->popViewControllerAnimated(false);
         } else {
             f.pull(CustomPullToRefresh::Top);
         }

@@ -2,15 +2,9 @@
 
 #include "DeviceScreensSession.h"
 
-#include "AlertBox.h"
-#include "NavigationController.h"
-#include "NoticeOverlay.h"
-#include "RootWindow.h"
-#include "ScreenProbes.h"
-#include "Screen.h"
+#include "LastingOverlays.h"
+#include "ScreenHost.h"
 
-#include <QApplication>
-#include <QPointer>
 #include <QTest>
 
 namespace ReportsTest {
@@ -33,29 +27,11 @@ using ScreenProbes::closeAlerts;
 using ScreenProbes::notices;
 using ScreenProbes::openAlerts;
 
-// The simulator with the demo account logged in, a window with a navigation controller over a plain
-// root screen, and notices that stay up long enough to be read.
+// The simulator with the demo account logged in, the app's window with a plain root screen to push on, and
+// notices that stay up long enough to be read.
 struct ScreenFixture
 {
-    ScreenFixture()
-        : savedNotice(Helper::noticeTiming())
-    {
-        using std::chrono::milliseconds;
-        Helper::setNoticeTiming({milliseconds(60000), milliseconds(1)});
-        nav = new NavigationController(new Screen);
-        window.setRootViewController(nav);
-        window.makeKeyAndVisible();
-    }
-
-    ~ScreenFixture()
-    {
-        closeAlerts();
-        Helper::setNoticeTiming(savedNotice);
-    }
-
-    void push(Screen *screen) { nav->pushViewController(screen, false); }
-    void coverScreen() { nav->pushViewController(new Screen, false); }
-    void uncoverScreen() { nav->popViewControllerAnimated(false); }
+    ScreenFixture() { host.open(new Screen); }
 
     QList<RecordedRequest> requests(const QString &operation) { return session.sim().requestsFor(operation); }
     QJsonObject lastBody(const QString &operation)
@@ -65,9 +41,8 @@ struct ScreenFixture
     }
 
     DeviceScreensSession session;
-    Helper::NoticeTiming savedNotice;
-    RootWindow window;
-    QPointer<NavigationController> nav;
+    LastingOverlays overlays;
+    ScreenHost host;
 };
 
 } // namespace ReportsTest

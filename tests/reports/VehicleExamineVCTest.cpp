@@ -44,7 +44,7 @@ struct ExamineFixture : ScreenFixture
         screen->setSerialNumber(kObdSuv);
         screen->setRandomSource([random] { return random; });
         screen->setStepInterval(stepMs);
-        push(screen);
+        host.push(screen);
     }
 
     void script(const SimFault &fault) { session.sim().scriptFault(kItems, fault); }
@@ -256,8 +256,8 @@ private Q_SLOTS:
         QTRY_COMPARE(f.screen->rowTexts(), kThreeRows);
 
         f.script(fault);
-        f.coverScreen();
-        f.uncoverScreen();
+        f.host.cover();
+        f.host.uncover();
         QTRY_COMPARE(notices(f.screen), QStringList{Texts::text("bad_netword")});
         QTRY_VERIFY(f.finished());
         QCOMPARE(f.screen->rowTexts(), kThreeRows);
@@ -305,8 +305,8 @@ private Q_SLOTS:
         QTRY_COMPARE(f.screen->rowTexts(), kThreeRows);
 
         f.script(SimFault::status(200, "{\"d\":[]}"));
-        f.coverScreen();
-        f.uncoverScreen();
+        f.host.cover();
+        f.host.uncover();
         QVERIFY(f.scanningFromScratch());
         QVERIFY(f.screen->pacer().isActive());
         QTRY_COMPARE(f.requests(kItems).size(), 2);
@@ -320,14 +320,14 @@ private Q_SLOTS:
         ExamineFixture f;
         f.open(kNever);
         f.steps(40);
-        f.coverScreen();
+        f.host.cover();
         QVERIFY(!f.screen->pacer().isActive());
         QVERIFY(!f.screen->imageView()->isAnimating());
         QCOMPARE(f.screen->phase(), VehicleExamineVC::Phase::Idle);
         f.steps(100);   // a stopped scan takes no steps
         QCOMPARE(f.screen->progressView()->value(), 40);
 
-        f.uncoverScreen();
+        f.host.uncover();
         QVERIFY(f.scanningFromScratch());
         QSignalSpy raised(f.screen->progressView(), &StripedProgressBar::valueChanged);
         f.steps(99);
@@ -439,7 +439,7 @@ private Q_SLOTS:
         const double frames = panel->engineSweepAngle() / ExamineResultView::kEngineSweepStep;
         QCOMPARE(qRound(frames), qRound(panel->speedSweepAngle() / ExamineResultView::kSpeedSweepStep));
 
-        f.coverScreen();
+        f.host.cover();
         QVERIFY(!panel->isSweeping());
         const double stoppedAt = panel->engineSweepAngle();
         // The last frame drew the angles before the step.

@@ -51,7 +51,7 @@ struct ChooserFixture : ScreenFixture
         chooser = new VehicleModelSettingVC;
         chooser->setDeviceDetail(std::make_shared<const Device>(device));
         chooser->setNow(QDateTime(QDate(2015, 1, 15), QTime(10, 20, 30)));
-        push(chooser);
+        host.push(chooser);
     }
 
     // Opens the list of field with its button and waits for its answer.
@@ -319,13 +319,13 @@ private Q_SLOTS:
         const QJsonObject sent = f.requests(kSave).constFirst().json.toObject();
         for (const RecordedRequest &request : f.requests(kSave))
             QCOMPARE(request.json.toObject(), sent);   // at most the network stack's own resend
-        QCOMPARE(f.nav->topViewController(), f.chooser.data());
+        QCOMPARE(f.host.nav->topViewController(), f.chooser.data());
         closeAlerts();
         if (succeeds) {
-            QTRY_VERIFY(f.nav->topViewController() != f.chooser.data());
+            QTRY_VERIFY(f.host.nav->topViewController() != f.chooser.data());
             return;
         }
-        QCOMPARE(f.nav->topViewController(), f.chooser.data());
+        QCOMPARE(f.host.nav->topViewController(), f.chooser.data());
         QCOMPARE(f.chooser->carTypeTextField()->text(), QStringLiteral("Breeze 1.5L Manual Comfort"));
         QCOMPARE(f.chooser->carCodeTextField()->text(), QStringLiteral("B-12345"));
         QCOMPARE(f.chooser->milTextField()->text(), QStringLiteral("12000"));
@@ -372,7 +372,7 @@ private Q_SLOTS:
     {
         ChooserFixture f;
         f.open();
-        f.window.activateWindow();
+        f.host.window.activateWindow();
         f.openList(Field::Brand);
         f.chooser->didSelectRow(0);
         f.chooser->carSeriesTextField()->setText(QStringLiteral("Aurora Breeze"));

@@ -66,13 +66,13 @@ struct SheetFixture : ScreenFixture
         device.serialNumber = kObdSuv;
         sheet = new VehicleModelVC;
         sheet->setDeviceDetail(std::make_shared<const Device>(device));
-        push(sheet);
+        host.push(sheet);
     }
 
     void reappear()
     {
-        coverScreen();
-        uncoverScreen();
+        host.cover();
+        host.uncover();
     }
 
     QStringList labels(int segment) const
@@ -415,14 +415,14 @@ private Q_SLOTS:
         QTRY_VERIFY(f.hasLogo());
         QCOMPARE(f.sheet->carTypeButton()->text(), Texts::text(QStringLiteral("car_type")));
         f.sheet->carTypeButton()->click();
-        auto *chooser = qobject_cast<VehicleModelSettingVC *>(f.nav->topViewController());
+        auto *chooser = qobject_cast<VehicleModelSettingVC *>(f.host.nav->topViewController());
         QVERIFY(chooser);
         QCOMPARE(ValueKinds::display(chooser->deviceDetail()->serialNumber), kObdSuv);
         QTRY_VERIFY(DeviceScreensSession::idle());
         QVERIFY(!chooser->isPanelShown());
         QCOMPARE(f.requests(QStringLiteral("SearchCarBrandList")).size(), 0);
         const qsizetype details = f.requests(kDetail).size();
-        f.nav->popViewControllerAnimated(false);
+        f.host.nav->popViewControllerAnimated(false);
         QTRY_COMPARE(f.requests(kDetail).size(), details + 1);
     }
 
@@ -434,7 +434,7 @@ private Q_SLOTS:
         QTRY_VERIFY(f.hasLogo());
         const QString before = f.sheet->deviceDetail()->kvd913DeviceConfig->cartTID.toString();
         f.sheet->carTypeButton()->click();
-        QPointer<VehicleModelSettingVC> chooser = qobject_cast<VehicleModelSettingVC *>(f.nav->topViewController());
+        QPointer<VehicleModelSettingVC> chooser = qobject_cast<VehicleModelSettingVC *>(f.host.nav->topViewController());
         QVERIFY(chooser);
         QVERIFY(!chooser->isPanelShown());   // nothing opens by itself
 
@@ -460,7 +460,7 @@ private Q_SLOTS:
 
         const qsizetype sheets = f.requests(kSheet).size();
         closeAlerts();
-        QTRY_COMPARE(f.nav->topViewController(), f.sheet.data());
+        QTRY_COMPARE(f.host.nav->topViewController(), f.sheet.data());
         QTRY_COMPARE(f.requests(kSheet).size(), sheets + 1);
         QCOMPARE(f.requests(kSheet).constLast().json.toObject().value(QStringLiteral("_id")), QJsonValue(key));
         QTRY_COMPARE(f.sheet->valueLabel(VehicleModelSheet::Comprehensive, 1)->text(), model);

@@ -41,7 +41,7 @@ struct DashboardFixture : ScreenFixture
         dashboard = new VehicleOBDVC;
         dashboard->setDeviceInfo(device);
         dashboard->setReloadInterval(reloadMs);
-        push(dashboard);
+        host.push(dashboard);
     }
 
     void script(const QJsonObject &values)
@@ -114,8 +114,8 @@ private Q_SLOTS:
         QCOMPARE(openAlerts().constFirst()->title(), Texts::text("prompt"));
         closeAlerts();
         // Every appearance asks again.
-        f.coverScreen();
-        f.uncoverScreen();
+        f.host.cover();
+        f.host.uncover();
         QTRY_COMPARE(alertMessages().size(), 1);
         QVERIFY(f.requests(kState).isEmpty());
         QVERIFY(!f.dashboard->reloadTimer().isActive());
@@ -252,7 +252,7 @@ private Q_SLOTS:
         f.open(deviceRow(kObdPickup, 21));
         QTRY_VERIFY(DeviceScreensSession::idle());
         (examine ? f.dashboard->physicalExamination() : f.dashboard->moreInfo())->click();
-        Screen *top = f.nav->topViewController();
+        Screen *top = f.host.nav->topViewController();
         QCOMPARE(top->objectName(), screen);
         if (examine) {
             auto *examination = qobject_cast<VehicleExamineVC *>(top);
@@ -267,7 +267,7 @@ private Q_SLOTS:
         const QString operation = QStringLiteral("GetKVD913KVD913Resp");
         QTRY_VERIFY(!f.requests(operation).isEmpty());
         QCOMPARE(f.lastBody(operation).value(QStringLiteral("Serialnumber")).toString(), kObdPickup);
-        f.nav->popViewControllerAnimated(false);
+        f.host.nav->popViewControllerAnimated(false);
     }
 
     void leavingStopsThePollAndLateAnswersArmNothing()
@@ -276,7 +276,7 @@ private Q_SLOTS:
         f.session.sim().scriptFault(kState, SimFault::delay(300));
         f.open(deviceRow(kObdSuv, 13), 20);
         QTRY_COMPARE(f.requests(kState).size(), 1);
-        f.coverScreen();
+        f.host.cover();
         // The late answer still redraws the hidden screen and arms nothing.
         QTRY_VERIFY(DeviceScreensSession::idle());
         QTRY_VERIFY(f.dashboard->obdInfo().v041.has_value());
@@ -291,13 +291,13 @@ private Q_SLOTS:
         QTRY_VERIFY(DeviceScreensSession::idle());
         QTRY_COMPARE(f.requests(kState).size(), 1);
         f.dashboard->pickerButton()->click();
-        Screen *picker = f.nav->topViewController();
+        Screen *picker = f.host.nav->topViewController();
         QVERIFY(picker != f.dashboard);
         QVERIFY(!f.dashboard->reloadTimer().isActive());
 
         f.dashboard->chooseDevice(deviceRow(kObdPickup, 21));
         QCOMPARE(f.requests(kState).size(), 1);   // the choice alone loads nothing
-        f.nav->popViewControllerAnimated(false);
+        f.host.nav->popViewControllerAnimated(false);
         QTRY_COMPARE(f.requests(kState).size(), 2);
         QCOMPARE(f.lastBody(kState).value(QStringLiteral("Serialnumber")).toString(), kObdPickup);
         QCOMPARE(f.dashboard->title(), kObdPickup);

@@ -1,7 +1,6 @@
 #include "DeviceScreensSession.h"
-#include "NavigationController.h"
 #include "NetworkActivity.h"
-#include "RootWindow.h"
+#include "ScreenHost.h"
 #include "ScreenTable.h"
 #include "TestRegistry.h"
 #include "UserInfoVC.h"
@@ -41,9 +40,7 @@ private Q_SLOTS:
             info->setLoginName(QStringLiteral("demo"));
             shown = info;
         }
-        RootWindow window;
-        window.setRootViewController(new NavigationController(shown));
-        window.makeKeyAndVisible();
+        ScreenHost host(shown);
 
         QTRY_COMPARE(session.sim().requestsFor(operation).size(), 1);
         QVERIFY(!NetworkActivity::shared().isActive());

@@ -78,7 +78,7 @@ private Q_SLOTS:
         // The phone's language list is in place before any screen reads it.
         QCOMPARE(ShellSession::setting(SettingsKeys::kAppleLanguages),
                  Texts::language() == QLatin1String("zh_CN") ? QStringLiteral("zh-Hans") : QStringLiteral("en"));
-        QVERIFY(ShellSession::notices(app.window()).isEmpty());
+        QVERIFY(ScreenProbes::notices(app.window()).isEmpty());
         QVERIFY(ShellSession::idle());
         QVERIFY(session.sim().requests().isEmpty());
     }
@@ -113,7 +113,7 @@ private Q_SLOTS:
         QTest::ignoreMessage(QtWarningMsg, "netWork is NOT OK");
         LaunchedApp app(Reachability::None);
         const QString badNetwork = Texts::text(QStringLiteral("bad_netword"));
-        QTRY_COMPARE(ShellSession::notices(app.window()), (QStringList{badNetwork, badNetwork}));
+        QTRY_COMPARE(ScreenProbes::notices(app.window()), (QStringList{badNetwork, badNetwork}));
         QCOMPARE(app.probe.refreshCount(), 2);
     }
 
@@ -293,7 +293,7 @@ private Q_SLOTS:
         QCOMPARE(finished.first().first().toInt(), -1);
         QCOMPARE(announced.count, 0);
         QVERIFY(ShellSession::idle());
-        QVERIFY(ShellSession::notices(app.window()).isEmpty());
+        QVERIFY(ScreenProbes::notices(app.window()).isEmpty());
     }
 
     // A push on the login screen fetches nothing under the account that logged out; once logged in it does.

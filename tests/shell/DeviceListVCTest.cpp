@@ -5,11 +5,10 @@
 #include "DeviceListVCDelegate.h"
 #include "DeviceScreensSession.h"
 #include "LoadingCell.h"
-#include "NavigationController.h"
 #include "NotificationCenter.h"
 #include "PlaceholderScreen.h"
-#include "RootWindow.h"
 #include "ScreenFactory.h"
+#include "ScreenHost.h"
 #include "ScreenTable.h"
 #include "SearchPromptAlert.h"
 #include "TestRegistry.h"
@@ -68,11 +67,9 @@ struct ListFixture
     void launch(DeviceListVC *screen, Screen *opener = nullptr)
     {
         list = screen;
-        nav = new NavigationController(opener ? opener : screen);
-        window.setRootViewController(nav);
-        window.makeKeyAndVisible();
+        host.open(opener ? opener : screen);
         if (opener)
-            nav->pushViewController(screen, false);
+            host.push(screen);
     }
 
     QList<RecordedRequest> requests(const QString &operation = kList) { return session.sim().requestsFor(operation); }
@@ -91,8 +88,7 @@ struct ListFixture
     }
 
     DeviceScreensSession session;
-    RootWindow window;
-    QPointer<NavigationController> nav;
+    ScreenHost host;
     QPointer<DeviceListVC> list;
 };
 
@@ -375,7 +371,7 @@ private Q_SLOTS:
         QCOMPARE(ValueKinds::display(DBManager::readSingleMobileDevice()->Serialnumber), serial);
         QVERIFY(third.data(DeviceCell::CurrentRole).toBool());
         QVERIFY(!f.list->model()->index(0).data(DeviceCell::CurrentRole).toBool());
-        QCOMPARE(f.nav->topViewController()->objectName(), QStringLiteral("DeviceDetailVC"));
+        QCOMPARE(f.host.nav->topViewController()->objectName(), QStringLiteral("DeviceDetailVC"));
         QCOMPARE(menuArgs.value(QStringLiteral("style")).toInt(), 1);
         const auto menuDevice = menuArgs.value(QStringLiteral("deviceInfo")).value<MobileDeviceAndLocation>();
         QCOMPARE(ValueKinds::display(menuDevice.Serialnumber), serial);
@@ -397,7 +393,7 @@ private Q_SLOTS:
         QTRY_COMPARE(f.list->model()->deviceCount(), 10);
 
         f.list->didSelectRow(1);
-        QCOMPARE(f.nav->topViewController()->objectName(), ScreenName::kMobileCartHistoreVC);
+        QCOMPARE(f.host.nav->topViewController()->objectName(), ScreenName::kMobileCartHistoreVC);
         QCOMPARE(historyArgs, (QVariantMap{{ScreenArg::kTelPhoneNum,
                                             ValueKinds::display(f.list->model()->device(1).telPhoneNum)}}));
         ScreenFactory::unregisterScreen(ScreenName::kMobileCartHistoreVC);
@@ -441,7 +437,7 @@ private Q_SLOTS:
             QVERIFY(invokable->chosen.isEmpty());
         // Only a delegate that took the device closes the picker.
         Screen *top = delegateKind == QLatin1String("typed") ? opener : static_cast<Screen *>(picker);
-        QCOMPARE(f.nav->topViewController(), top);
+        QCOMPARE(f.host.nav->topViewController(), top);
     }
 
     void swipeRightPopsWithoutPicking()
@@ -459,7 +455,7 @@ private Q_SLOTS:
         QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(20, second.center().y()));
         QTest::mouseMove(viewport, QPoint(100, second.center().y()));
         QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(200, second.center().y()));
-        QCOMPARE(f.nav->topViewController(), opener);
+        QCOMPARE(f.host.nav->topViewController(), opener);
         QVERIFY(opener->chosen.isEmpty());
         QCOMPARE(Singleton::shared().lastSerialnumber(), kFamilyCar);   // the first page's, not a tapped one
     }

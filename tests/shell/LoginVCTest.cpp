@@ -3,6 +3,7 @@
 #include "GlossyButton.h"
 #include "LoginVC.h"
 #include "RootWindow.h"
+#include "ScreenProbes.h"
 #include "ShellSession.h"
 #include "SimFault.h"
 #include "TestRegistry.h"
@@ -248,7 +249,7 @@ private Q_SLOTS:
         QVERIFY(finished.wait(10000));
         QCOMPARE(finished.first().first().toBool(), false);
 
-        QCOMPARE(ShellSession::notices(app.login), QStringList{Texts::text(QStringLiteral("bad_netword"))});
+        QCOMPARE(ScreenProbes::notices(app.login), QStringList{Texts::text(QStringLiteral("bad_netword"))});
         QTRY_VERIFY(!app.overlayShowing());
         QVERIFY(ShellSession::idle());
         QVERIFY(!openAlert());
@@ -280,7 +281,7 @@ private Q_SLOTS:
         LoginWindow app;
         app.fill(name, password);
         app.login->clickLogin();
-        QCOMPARE(ShellSession::notices(app.login), QStringList{Texts::text(QStringLiteral("account"))});
+        QCOMPARE(ScreenProbes::notices(app.login), QStringList{Texts::text(QStringLiteral("account"))});
         QVERIFY(!app.login->isLoginPending());
         QVERIFY(ShellSession::idle());
         QVERIFY(session.sim().requests().isEmpty());
@@ -321,7 +322,7 @@ private Q_SLOTS:
         Helper::saveSettingValue(QString(), SettingsKeys::kLoginName);
         Helper::saveSettingValue(QString(), SettingsKeys::kPassword2);
         LoginWindow app;
-        QCOMPARE(ShellSession::notices(app.login), QStringList{Texts::text(QStringLiteral("account"))});
+        QCOMPARE(ScreenProbes::notices(app.login), QStringList{Texts::text(QStringLiteral("account"))});
         QVERIFY(session.sim().requests().isEmpty());
     }
 

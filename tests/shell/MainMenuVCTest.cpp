@@ -3,12 +3,11 @@
 #include "ElidedLabel.h"
 #include "HomePageButton.h"
 #include "MainMenuVC.h"
-#include "NavigationController.h"
 #include "NavigationItem.h"
 #include "PageControl.h"
 #include "PlaceholderScreen.h"
-#include "RootWindow.h"
 #include "ScreenFactory.h"
+#include "ScreenHost.h"
 #include "ScreenTable.h"
 #include "Scrollboard.h"
 #include "SimBalance.h"
@@ -40,16 +39,14 @@ struct HomeFixture
         tabs = new TabBarController;
         home = new MainMenuVC;
         tabs->setViewControllers({home});
-        nav = new NavigationController(tabs);
-        window.setRootViewController(nav);
+        host.setRoot(tabs);
     }
 
-    void launch() { window.makeKeyAndVisible(); }
+    void launch() { host.show(); }
     QList<RecordedRequest> requests(const QString &operation) { return session.sim().requestsFor(operation); }
 
     DeviceScreensSession session;
-    RootWindow window;
-    QPointer<NavigationController> nav;
+    ScreenHost host;
     QPointer<TabBarController> tabs;
     QPointer<MainMenuVC> home;
 };
@@ -310,7 +307,7 @@ private Q_SLOTS:
         QTRY_COMPARE(Singleton::shared().lastSerialnumber(), kFamilyCar);   // stored by the first appearance
 
         f.home->entry(entry)->backgroundBtn()->click();
-        QCOMPARE(f.nav->topViewController()->objectName(), screen);
+        QCOMPARE(f.host.nav->topViewController()->objectName(), screen);
         if (!argument.isEmpty()) {
             QVariant given = args.value(argument);
             if (given.metaType() == QMetaType::fromType<MobileDeviceAndLocation>())
@@ -339,12 +336,12 @@ private Q_SLOTS:
         Screen::setAnimationsEnabled(animationsWere);
         ScreenFactory::unregisterScreen(QStringLiteral("MoreAppVC"));
 
-        QCOMPARE(f.nav->viewControllers().size(), 2);
+        QCOMPARE(f.host.nav->viewControllers().size(), 2);
         QCOMPARE(made.size(), 2);
-        QCOMPARE(f.nav->topViewController(), made.first().data());
+        QCOMPARE(f.host.nav->topViewController(), made.first().data());
         QTRY_VERIFY(made.last().isNull());
-        f.nav->finishTransition();
-        QCOMPARE(f.nav->viewControllers().size(), 2);
+        f.host.nav->finishTransition();
+        QCOMPARE(f.host.nav->viewControllers().size(), 2);
     }
 };
 

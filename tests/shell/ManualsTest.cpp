@@ -1,14 +1,13 @@
 #include "DeviceScreensSession.h"
 #include "GroupedTableView.h"
-#include "NavigationController.h"
-#include "WebView.h"
 #include "ProductManualVC.h"
 #include "ProductUseVC.h"
-#include "RootWindow.h"
+#include "ScreenHost.h"
 #include "TableRowView.h"
 #include "TestRegistry.h"
 #include "Texts.h"
 #include "WebEngineTestSupport.h"
+#include "WebView.h"
 
 #include <QDesktopServices>
 #include <QFile>
@@ -40,15 +39,13 @@ struct ManualFixture
     ManualFixture()
     {
         manuals = new ProductManualVC;
-        nav = new NavigationController(manuals);
-        window.setRootViewController(nav);
-        window.makeKeyAndVisible();
+        host.open(manuals);
     }
 
     ProductUseVC *open(int row)
     {
         manuals->tableView()->row(0, row)->tap();
-        auto *manual = qobject_cast<ProductUseVC *>(nav->topViewController());
+        auto *manual = qobject_cast<ProductUseVC *>(host.nav->topViewController());
         if (!manual)
             return nullptr;
         QSignalSpy loaded(manual, &ProductUseVC::documentLoaded);
@@ -87,8 +84,7 @@ struct ManualFixture
     }
 
     DeviceScreensSession session;
-    RootWindow window;
-    QPointer<NavigationController> nav;
+    ScreenHost host;
     QPointer<ProductManualVC> manuals;
 };
 
@@ -211,7 +207,7 @@ private Q_SLOTS:
             y = ManualFixture::moved(manual, [&] { manual->prePage(); });
         // At the top a swipe to the left stays there.
         QCOMPARE(ManualFixture::moved(manual, [&] { ManualFixture::swipe(manual, -120); }), 0);
-        QCOMPARE(f.nav->topViewController(), manual);   // swipes here page, they do not pop
+        QCOMPARE(f.host.nav->topViewController(), manual);   // swipes here page, they do not pop
     }
 
     void aLinkToTheServiceGoesToTheSystemBrowser()

@@ -3,11 +3,10 @@
 #include "GroupedTableView.h"
 #include "Images.h"
 #include "MoreAppVC.h"
-#include "NavigationController.h"
 #include "PlaceholderScreen.h"
 #include "ProductManualVC.h"
-#include "RootWindow.h"
 #include "ScreenFactory.h"
+#include "ScreenHost.h"
 #include "ScreenTable.h"
 #include "TableRowView.h"
 #include "TestRegistry.h"
@@ -49,9 +48,7 @@ struct MoreFixture
         for (const QString &name : {ScreenName::kNearSearchVC, ScreenName::kNavigationOptVC})
             ScreenFactory::registerScreen(name, [name](const QVariantMap &) { return new OpenedScreen(name); });
         more = new MoreAppVC;
-        nav = new NavigationController(more);
-        window.setRootViewController(nav);
-        window.makeKeyAndVisible();
+        host.open(more);
     }
 
     ~MoreFixture()
@@ -68,19 +65,18 @@ struct MoreFixture
     QString openedBy(int index)
     {
         row(index)->tap();
-        Screen *top = nav->topViewController();
+        Screen *top = host.nav->topViewController();
         QString opened;
         if (top != more)
             opened = top->objectName().isEmpty() ? QString::fromLatin1(top->metaObject()->className()) : top->objectName();
         if (top != more)
-            nav->popViewControllerAnimated(false);
+            host.nav->popViewControllerAnimated(false);
         return opened;
     }
 
     QJsonObject savedConfig;
     DeviceScreensSession session;
-    RootWindow window;
-    QPointer<NavigationController> nav;
+    ScreenHost host;
     QPointer<MoreAppVC> more;
 };
 
@@ -137,7 +133,7 @@ private Q_SLOTS:
         QVERIFY(!f.row(1)->hasImage());   // no picture listed for it
         QCOMPARE(f.openedBy(1), QStringLiteral("NavigationOptVC"));
         f.more->didSelectRow(7);
-        QCOMPARE(f.nav->viewControllers().size(), 1);
+        QCOMPARE(f.host.nav->viewControllers().size(), 1);
     }
 
     void theRegistrationGivesTheHomeScreenTheRealScreens()
@@ -159,13 +155,13 @@ private Q_SLOTS:
     {
         MoreFixture f(kKeys, kImages);
         auto *menu = new MoreAppVC;
-        f.nav->pushViewController(menu, false);
+        f.host.nav->pushViewController(menu, false);
         TableRowView *row = menu->tableView()->row(0, 0);
         const QPoint start(30, 20);
         QTest::mousePress(row, Qt::LeftButton, {}, start);
         QTest::mouseRelease(row, Qt::LeftButton, {}, start + QPoint(150, 5));
-        QCOMPARE(f.nav->viewControllers().size(), 1);   // popped, and the row opened nothing
-        QCOMPARE(f.nav->topViewController(), f.more.data());
+        QCOMPARE(f.host.nav->viewControllers().size(), 1);   // popped, and the row opened nothing
+        QCOMPARE(f.host.nav->topViewController(), f.more.data());
     }
 };
 

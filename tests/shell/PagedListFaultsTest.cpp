@@ -1,11 +1,11 @@
 #include "CustomPullToRefresh.h"
 #include "DeviceListVC.h"
 #include "DeviceScreensSession.h"
+#include "LastingOverlays.h"
 #include "LoadingCell.h"
-#include "NavigationController.h"
-#include "NoticeOverlay.h"
 #include "PagedListController.h"
-#include "RootWindow.h"
+#include "ScreenHost.h"
+#include "ScreenProbes.h"
 #include "TestRegistry.h"
 #include "Texts.h"
 #include "UsersVC.h"
@@ -27,12 +27,7 @@ struct PagedScreenFixture
     explicit PagedScreenFixture(const QString &list)
         : devices(list == QLatin1String("devices"))
         , session(devices ? QStringLiteral("demo") : QStringLiteral("dealer"))
-        , savedNotice(Helper::noticeTiming())
-        , savedTip(TipAnimationView::timing())
     {
-        using std::chrono::milliseconds;
-        Helper::setNoticeTiming({milliseconds(60000), milliseconds(1)});
-        TipAnimationView::setTiming({milliseconds(1), milliseconds(60000), milliseconds(60000)});
         if (devices)
             return;
         for (int i = 0; i < 25; ++i) {
@@ -48,15 +43,11 @@ struct PagedScreenFixture
     ~PagedScreenFixture()
     {
         ServiceClient::sharedClient().setHeader("Set-Cookie", std::nullopt);
-        Helper::setNoticeTiming(savedNotice);
-        TipAnimationView::setTiming(savedTip);
     }
 
     void open()
     {
-        nav = new NavigationController(new Screen);
-        window.setRootViewController(nav);
-        window.makeKeyAndVisible();
+        host.open(new Screen);
         if (devices) {
             auto *list = new DeviceListVC;
             bind(list, QStringLiteral("GetDeviceList"), QStringLiteral("get_device_count"), 10, 12);
@@ -64,7 +55,7 @@ struct PagedScreenFixture
             auto *list = new UsersVC;
             bind(list, QStringLiteral("GetUserList"), QStringLiteral("get_user_count"), 20, 33);
         }
-        nav->pushViewController(screen, false);
+        host.push(screen);
     }
 
     template<typename List>
@@ -89,21 +80,8 @@ struct PagedScreenFixture
         return pages;
     }
 
-    QStringList banners() const
-    {
-        QStringList texts;
-        for (const TipAnimationView *tip : table->findChildren<TipAnimationView *>())
-            texts << tip->lblTitle()->text();
-        return texts;
-    }
-
-    QStringList notices() const
-    {
-        QStringList texts;
-        for (const NoticeOverlay *notice : screen->findChildren<NoticeOverlay *>())
-            texts << notice->text();
-        return texts;
-    }
+    QStringList banners() const { return ScreenProbes::banners(table); }
+    QStringList notices() const { return ScreenProbes::notices(screen); }
 
     QString loadMoreText() const
     {
@@ -113,10 +91,8 @@ struct PagedScreenFixture
 
     bool devices;
     DeviceScreensSession session;
-    Helper::NoticeTiming savedNotice;
-    TipAnimationView::Timing savedTip;
-    RootWindow window;
-    QPointer<NavigationController> nav;
+    LastingOverlays overlays{LastingOverlays::Banners::Lasting};
+    ScreenHost host;
     QPointer<Screen> screen;
     QListView *table = nullptr;
     PagedListController *paging = nullptr;

@@ -1,8 +1,7 @@
 #include "DeviceScreensSession.h"
 #include "MoreAppVC.h"
-#include "NavigationController.h"
 #include "PrivateWebView.h"
-#include "RootWindow.h"
+#include "ScreenHost.h"
 #include "SettingsStore.h"
 #include "TestRegistry.h"
 #include "WebBrowserVC.h"
@@ -56,11 +55,9 @@ struct ReportFixture
     bool openReport()
     {
         more = new MoreAppVC;
-        nav = new NavigationController(more);
-        window.setRootViewController(nav);
-        window.makeKeyAndVisible();
+        host.open(more);
         more->didSelectRow(kReportRow);
-        browser = qobject_cast<WebBrowserVC *>(nav->topViewController());
+        browser = qobject_cast<WebBrowserVC *>(host.nav->topViewController());
         if (!browser)
             return false;
         QSignalSpy loaded(browser.data(), &WebBrowserVC::loadFinished);
@@ -91,8 +88,7 @@ struct ReportFixture
 
     QJsonObject savedConfig;
     DeviceScreensSession session;
-    RootWindow window;
-    QPointer<NavigationController> nav;
+    ScreenHost host;
     QPointer<MoreAppVC> more;
     QPointer<WebBrowserVC> browser;
 };

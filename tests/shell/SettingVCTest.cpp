@@ -5,10 +5,9 @@
 #include "GroupedTableView.h"
 #include "Images.h"
 #include "MessageFolder.h"
-#include "NavigationController.h"
-#include "RootWindow.h"
-#include "SettingVC.h"
+#include "ScreenHost.h"
 #include "SettingsStore.h"
+#include "SettingVC.h"
 #include "TableRowView.h"
 #include "TestRegistry.h"
 #include "Texts.h"
@@ -46,9 +45,7 @@ struct SettingsFixture
         settings = new SettingVC;
         settings->setMessageCache({[this] { return folder.messageBufferSizeAtPath(); },
                                    [this] { return clear ? clear() : folder.clearMessageFile(); }});
-        nav = new NavigationController(settings);
-        window.setRootViewController(nav);
-        window.makeKeyAndVisible();
+        host.open(settings);
     }
 
     void writeFile(const QString &name, qsizetype bytes)
@@ -70,8 +67,7 @@ struct SettingsFixture
     QTemporaryDir dir;
     MessageFolder folder;
     std::function<bool()> clear;   // replaces the folder's clear when set
-    RootWindow window;
-    QPointer<NavigationController> nav;
+    ScreenHost host;
     QPointer<SettingVC> settings;
 };
 
@@ -214,7 +210,7 @@ private Q_SLOTS:
         f.open();
         f.session.sim().clearRequests();
         f.row(SettingVC::FeedBack)->tap();
-        QPointer<Feedback> feedback = f.window.findChild<Feedback *>();
+        QPointer<Feedback> feedback = f.host.window.findChild<Feedback *>();
         QVERIFY(feedback);
         QVERIFY(feedback->isVisible());
         feedback->close();
@@ -227,7 +223,7 @@ private Q_SLOTS:
         SettingsFixture f;
         f.open();
         f.row(SettingVC::About)->tap();
-        auto *about = qobject_cast<AboutVCViewController *>(f.nav->topViewController());
+        auto *about = qobject_cast<AboutVCViewController *>(f.host.nav->topViewController());
         QVERIFY(about);
         QCOMPARE(about->title(), Texts::text(QStringLiteral("about")));
         QCOMPARE(about->lblVersion()->text(), Texts::text(QStringLiteral("version")).arg(Helper::appVersion()));

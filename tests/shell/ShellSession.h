@@ -5,7 +5,7 @@
 #include "DeviceScreens.h"
 #include "HelperSettings.h"
 #include "HelperViews.h"
-#include "NoticeOverlay.h"
+#include "LastingOverlays.h"
 #include "Screen.h"
 #include "ScreenFactory.h"
 #include "ScreenTable.h"
@@ -29,18 +29,15 @@ public:
 
     ShellSession()
         : SimulatorSession(ServiceClient::Form)
-        , m_savedNotice(Helper::noticeTiming())
     {
         forgetSettings();
         for (const QString &name : kTabScreens)
             ScreenFactory::registerScreen(name, [](const QVariantMap &) { return new Screen; });
         Screen::setAnimationsEnabled(false);
-        Helper::setNoticeTiming({std::chrono::milliseconds(60000), std::chrono::milliseconds(1)});
     }
 
     ~ShellSession()
     {
-        Helper::setNoticeTiming(m_savedNotice);
         Screen::setAnimationsEnabled(true);
         forgetSettings();
         for (const QString &name : kTabScreens)
@@ -61,15 +58,6 @@ public:
         return Helper::readSettingsByKey(key).value_or(QStringLiteral("<absent>"));
     }
 
-    // The texts of the notices showing in view.
-    static QStringList notices(QWidget *view)
-    {
-        QStringList texts;
-        for (const NoticeOverlay *notice : view->findChildren<NoticeOverlay *>())
-            texts.append(notice->text());
-        return texts;
-    }
-
 private:
-    Helper::NoticeTiming m_savedNotice;
+    LastingOverlays m_overlays;
 };

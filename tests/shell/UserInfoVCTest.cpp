@@ -1,9 +1,9 @@
 #include "DeviceScreensSession.h"
 #include "GroupedTableView.h"
+#include "LastingOverlays.h"
 #include "LocalTimeZone.h"
-#include "NavigationController.h"
-#include "NoticeOverlay.h"
-#include "RootWindow.h"
+#include "ScreenHost.h"
+#include "ScreenProbes.h"
 #include "TableRowView.h"
 #include "TestRegistry.h"
 #include "Texts.h"
@@ -22,20 +22,14 @@ struct InfoFixture
 {
     InfoFixture()
         : session(QStringLiteral("dealer"))
-        , savedNotice(Helper::noticeTiming())
     {
-        Helper::setNoticeTiming({std::chrono::milliseconds(60000), std::chrono::milliseconds(1)});
     }
-
-    ~InfoFixture() { Helper::setNoticeTiming(savedNotice); }
 
     void open(const QString &loginName)
     {
         info = new UserInfoVC;
         info->setLoginName(loginName);
-        nav = new NavigationController(info);
-        window.setRootViewController(nav);
-        window.makeKeyAndVisible();
+        host.open(info);
     }
 
     QStringList labels() const { return column(&TableRowView::text); }
@@ -51,18 +45,11 @@ struct InfoFixture
         return all;
     }
 
-    QStringList notices() const
-    {
-        QStringList texts;
-        for (const NoticeOverlay *notice : info->findChildren<NoticeOverlay *>())
-            texts << notice->text();
-        return texts;
-    }
+    QStringList notices() const { return ScreenProbes::notices(info); }
 
     DeviceScreensSession session;
-    Helper::NoticeTiming savedNotice;
-    RootWindow window;
-    QPointer<NavigationController> nav;
+    LastingOverlays overlays;
+    ScreenHost host;
     QPointer<UserInfoVC> info;
 };
 
@@ -191,7 +178,7 @@ private Q_SLOTS:
         TableRowView *row = f.info->tableView()->row(1, 0);
         QTest::mouseClick(row, Qt::LeftButton);
         QVERIFY(!row->isHighlighted());
-        QCOMPARE(f.nav->viewControllers().size(), 1);
+        QCOMPARE(f.host.nav->viewControllers().size(), 1);
         QCOMPARE(int(f.session.sim().requests().size()), sent);
     }
 };

@@ -1,9 +1,9 @@
 #include "CustomPullToRefresh.h"
 #include "DeviceScreensSession.h"
+#include "LastingOverlays.h"
 #include "LoadingCell.h"
-#include "NavigationController.h"
-#include "NoticeOverlay.h"
-#include "RootWindow.h"
+#include "ScreenHost.h"
+#include "ScreenProbes.h"
 #include "SearchPromptAlert.h"
 #include "SegmentedControl.h"
 #include "Spinner.h"
@@ -36,12 +36,7 @@ struct UsersFixture
 {
     explicit UsersFixture(int extraFinalUsers = 0)
         : session(QStringLiteral("dealer"))
-        , savedNotice(Helper::noticeTiming())
-        , savedTip(TipAnimationView::timing())
     {
-        using std::chrono::milliseconds;
-        Helper::setNoticeTiming({milliseconds(60000), milliseconds(1)});
-        TipAnimationView::setTiming({milliseconds(1), milliseconds(60000), milliseconds(60000)});
         for (int i = 0; i < extraFinalUsers; ++i) {
             DemoData::Account account;
             account.LoginName = QStringLiteral("extra-%1").arg(i, 2, 10, QLatin1Char('0'));
@@ -56,17 +51,13 @@ struct UsersFixture
     ~UsersFixture()
     {
         ServiceClient::sharedClient().setHeader("Set-Cookie", std::nullopt);
-        Helper::setNoticeTiming(savedNotice);
-        TipAnimationView::setTiming(savedTip);
     }
 
     void open()
     {
-        nav = new NavigationController(new Screen);
-        window.setRootViewController(nav);
-        window.makeKeyAndVisible();
+        host.open(new Screen);
         users = new UsersVC;
-        nav->pushViewController(users, false);
+        host.push(users);
     }
 
     QList<QJsonObject> opts()
@@ -100,10 +91,8 @@ struct UsersFixture
     }
 
     DeviceScreensSession session;
-    Helper::NoticeTiming savedNotice;
-    TipAnimationView::Timing savedTip;
-    RootWindow window;
-    QPointer<NavigationController> nav;
+    LastingOverlays overlays{LastingOverlays::Banners::Lasting};
+    ScreenHost host;
     QPointer<UsersVC> users;
 };
 
@@ -278,10 +267,7 @@ private Q_SLOTS:
         QVERIFY(!f.users->isLoadOver());
         QCOMPARE(f.loadMoreText(), Texts::text(QStringLiteral("LoadFailedTapToRetry")));
         QVERIFY(!f.loadMoreCell()->loading()->isAnimating());
-        QStringList notices;
-        for (const NoticeOverlay *notice : f.users->findChildren<NoticeOverlay *>())
-            notices << notice->text();
-        QCOMPARE(notices, QStringList{Texts::text(QStringLiteral("bad_netword"))});
+        QCOMPARE(ScreenProbes::notices(f.users), QStringList{Texts::text(QStringLiteral("bad_netword"))});
         QTRY_VERIFY(!f.users->hud()->isShowing());
 
         // A pull down asks for page 1 again.
@@ -371,18 +357,18 @@ private Q_SLOTS:
         const QString name = f.users->users().at(2);
 
         f.users->didSelectRow(2);
-        auto *info = qobject_cast<UserInfoVC *>(f.nav->topViewController());
+        auto *info = qobject_cast<UserInfoVC *>(f.host.nav->topViewController());
         QVERIFY(info);
         QCOMPARE(info->loginName(), name);
-        f.nav->popViewControllerAnimated(false);
-        QCOMPARE(f.nav->topViewController(), f.users.data());
+        f.host.nav->popViewControllerAnimated(false);
+        QCOMPARE(f.host.nav->topViewController(), f.users.data());
 
         QWidget *viewport = f.users->tableView()->viewport();
         const QPoint start(40, 30);
         QTest::mousePress(viewport, Qt::LeftButton, {}, start);
         QTest::mouseMove(viewport, start + QPoint(60, 2));
         QTest::mouseRelease(viewport, Qt::LeftButton, {}, start + QPoint(120, 4));
-        QTRY_VERIFY(f.nav->viewControllers().size() == 1);
+        QTRY_VERIFY(f.host.nav->viewControllers().size() == 1);
     }
 };
 

@@ -1,14 +1,10 @@
 #include "CommandOperations.h"
 #include "DemoData.h"
 #include "DemoDevices.h"
-#include "DemoSession.h"
-#include "ServiceSimulator.h"
-#include "TestClient.h"
+#include "SimulatorTest.h"
 #include "TestRegistry.h"
 
 #include <QTest>
-
-#include <memory>
 
 namespace {
 const QString kFamilyCar = QStringLiteral("860000000020001");      // type 2
@@ -28,30 +24,16 @@ QString devicePassword()
 } // namespace
 
 // The device commands of the menu and its popups: who is served, what is stored, what is malformed.
-class CommandOperationsTest : public QObject
+class CommandOperationsTest : public SimulatorTest
 {
     Q_OBJECT
-
-private:
-    std::unique_ptr<DemoSession> m_session;
-    QByteArray m_dealer;
-
-    TestAnswer post(const QString &operation, const QJsonObject &body, const QByteArray &cookie = {})
+public:
+    CommandOperationsTest()
+        : SimulatorTest(Logins::DemoAndDealer)
     {
-        return m_session->client().post(operation, body, cookie.isEmpty() ? m_session->cookie() : cookie);
     }
-
-    QJsonObject detail(const QString &serial) { return m_session->detail(serial); }
 
 private Q_SLOTS:
-    void init()
-    {
-        m_session = std::make_unique<DemoSession>();
-        QVERIFY(m_session->start());
-        m_dealer = m_session->client().login(QStringLiteral("dealer"), QStringLiteral("dealer123"));
-        QVERIFY(!m_dealer.isEmpty());
-    }
-
     void familiesServed_data()
     {
         QTest::addColumn<QString>("operation");
@@ -104,7 +86,7 @@ private Q_SLOTS:
     void deviceTheSessionMayNotRead()
     {
         QString dealerOwn;
-        for (const DemoDevice &device : DemoDevices::of(m_session->simulator()).all()) {
+        for (const DemoDevice &device : DemoDevices::of(simulator()).all()) {
             if (device.LoginName == QLatin1String("dealer") && device.DeviceTypeID == 2) {
                 dealerOwn = device.Serialnumber;
                 break;
@@ -211,7 +193,7 @@ private Q_SLOTS:
 
     void commandsNeedASession()
     {
-        const TestAnswer answer = m_session->client().post(QStringLiteral("KVD606Rada"),
+        const TestAnswer answer = client().post(QStringLiteral("KVD606Rada"),
                                                  {{"Serialnumber", kTaxi}, {"Isopen", "True"}}, QByteArray());
         QCOMPARE(answer.status, 500);
     }

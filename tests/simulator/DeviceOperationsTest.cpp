@@ -1,6 +1,5 @@
 #include "DemoDevices.h"
-#include "ServiceSimulator.h"
-#include "TestClient.h"
+#include "SimulatorTest.h"
 #include "TestRegistry.h"
 
 #include <QDateTime>
@@ -13,7 +12,6 @@
 
 #include <cmath>
 #include <ctime>
-#include <memory>
 #include <numbers>
 
 namespace {
@@ -62,43 +60,29 @@ QSet<QString> keysOf(const QJsonObject &object)
 } // namespace
 
 // Device lists, detail, route trace and geofence of the simulator, as the phone asks for them.
-class DeviceOperationsTest : public QObject
+class DeviceOperationsTest : public SimulatorTest
 {
     Q_OBJECT
-private:
-    std::unique_ptr<ServiceSimulator> m_simulator;
-    std::unique_ptr<TestClient> m_client;
-    QByteArray m_demo;
-    QByteArray m_dealer;
-
-    QByteArray cookieOf(const QString &session) const { return session == QLatin1String("dealer") ? m_dealer : m_demo; }
-    QJsonValue d(const QString &operation, const QJsonObject &body, const QByteArray &cookie)
+public:
+    DeviceOperationsTest()
+        : SimulatorTest(Logins::DemoAndDealer)
     {
-        const TestAnswer answer = m_client->post(operation, body, cookie);
-        if (answer.status != 200)
-            qWarning() << operation << answer.status << answer.body;
-        return answer.object().value(QLatin1String("d"));
     }
+
+private:
     // A device of the dealer's own account: outside the demo account's branch.
     QString resolve(const QString &serial)
     {
         if (serial != kDealerDevice)
             return serial;
-        for (const DemoDevice &device : DemoDevices::of(*m_simulator).all()) {
+        for (const DemoDevice &device : DemoDevices::of(simulator()).all()) {
             if (device.LoginName == QLatin1String("dealer"))
                 return device.Serialnumber;
         }
         return {};
     }
-    QJsonObject detail(const QString &serial, const QByteArray &cookie)
-    {
-        return d(QStringLiteral("GetDeviceDetial"), {{QStringLiteral("SerialNumber"), serial}}, cookie).toObject();
-    }
 
 private Q_SLOTS:
-    void init();
-    void cleanup();
-
     void deviceList_data();
     void deviceList();
     void pagesTileTheList();
@@ -117,22 +101,6 @@ private Q_SLOTS:
     void traceNothing();
     void traceLongWindowIsThinned();
 };
-
-void DeviceOperationsTest::init()
-{
-    m_simulator = std::make_unique<ServiceSimulator>();
-    QVERIFY(m_simulator->listen());
-    m_client = std::make_unique<TestClient>(*m_simulator);
-    m_demo = m_client->login(QStringLiteral("demo"), QStringLiteral("demo123"));
-    m_dealer = m_client->login(QStringLiteral("dealer"), QStringLiteral("dealer123"));
-    QVERIFY(!m_demo.isEmpty() && !m_dealer.isEmpty());
-}
-
-void DeviceOperationsTest::cleanup()
-{
-    m_client.reset();
-    m_simulator.reset();
-}
 
 void DeviceOperationsTest::deviceList_data()
 {
@@ -443,8 +411,8 @@ void DeviceOperationsTest::traceWindow()
 {
     const qint64 end = QDateTime::currentMSecsSinceEpoch() / 1000 * 1000;
     const qint64 start = end - 6 * 3600000LL;
-    const TestAnswer answer = m_client->post(QStringLiteral("GetDeviceTraceDataStr"),
-                                             traceBody(kFamilyCar, windowText(start), windowText(end)), m_demo);
+    const TestAnswer answer = post(QStringLiteral("GetDeviceTraceDataStr"),
+                                   traceBody(kFamilyCar, windowText(start), windowText(end)), m_demo);
     QCOMPARE(answer.status, 200);
     QVERIFY2(answer.elapsedMs < 2000, qPrintable(QString::number(answer.elapsedMs)));
     const QString text = answer.object().value(QLatin1String("d")).toString();
@@ -528,7 +496,7 @@ void DeviceOperationsTest::traceNothing()
     QFETCH(QString, start);
     QFETCH(QString, end);
 
-    const TestAnswer answer = m_client->post(QStringLiteral("GetDeviceTraceDataStr"), traceBody(resolve(serial), start, end), m_demo);
+    const TestAnswer answer = post(QStringLiteral("GetDeviceTraceDataStr"), traceBody(resolve(serial), start, end), m_demo);
     QCOMPARE(answer.status, 200);
     QCOMPARE(answer.body, QByteArray(R"({"d":""})"));
 }
@@ -536,8 +504,8 @@ void DeviceOperationsTest::traceNothing()
 void DeviceOperationsTest::traceLongWindowIsThinned()
 {
     const qint64 end = QDateTime::currentMSecsSinceEpoch();
-    const TestAnswer answer = m_client->post(QStringLiteral("GetDeviceTraceDataStr"),
-                                             traceBody(kDeliveryVan, windowText(end - 30 * 86400000LL), windowText(end)), m_demo);
+    const TestAnswer answer = post(QStringLiteral("GetDeviceTraceDataStr"),
+                                   traceBody(kDeliveryVan, windowText(end - 30 * 86400000LL), windowText(end)), m_demo);
     const QString text = answer.object().value(QLatin1String("d")).toString();
     const qsizetype entries = text.count(u';');
     QVERIFY2(entries > 10000 && entries <= 20000, qPrintable(QString::number(entries)));

@@ -1,6 +1,5 @@
 #include "MessageOperations.h"
-#include "ServiceSimulator.h"
-#include "TestClient.h"
+#include "SimulatorTest.h"
 #include "TestRegistry.h"
 
 #include <QBuffer>
@@ -46,9 +45,15 @@ QByteArray uploadBody(const QString &to, const QString &from, int type, const QB
 }
 } // namespace
 
-class MessageOperationsTest : public QObject
+class MessageOperationsTest : public SimulatorTest
 {
     Q_OBJECT
+public:
+    MessageOperationsTest()
+        : SimulatorTest(Logins::DemoAndDealer)
+    {
+    }
+
 private Q_SLOTS:
     void fetchEmptiesTheQueue();
     void queuedMessageIsFetchedOnce();
@@ -59,14 +64,8 @@ private Q_SLOTS:
 
 void MessageOperationsTest::fetchEmptiesTheQueue()
 {
-    ServiceSimulator simulator;
-    QVERIFY(simulator.listen());
-    TestClient client(simulator);
-    const QByteArray demo = client.login(QStringLiteral("demo"), QStringLiteral("demo123"));
-    const QByteArray dealer = client.login(QStringLiteral("dealer"), QStringLiteral("dealer123"));
-
-    const int waiting = MessageOperations::waitingCount(simulator, QStringLiteral("demo"));
-    const QJsonObject first = popped(client, demo);
+    const int waiting = MessageOperations::waitingCount(simulator(), QStringLiteral("demo"));
+    const QJsonObject first = popped(client(), m_demo);
     QCOMPARE(first.value(QLatin1String("total")).toInt(), waiting);
     const QJsonArray rows = first.value(QLatin1String("rows")).toArray();
     QCOMPARE(rows.size(), waiting);
@@ -90,13 +89,13 @@ void MessageOperationsTest::fetchEmptiesTheQueue()
     }
     QCOMPARE(types, QSet<int>({1, 2, 3, 4, 5}));
 
-    const QJsonObject second = popped(client, demo);
+    const QJsonObject second = popped(client(), m_demo);
     QCOMPARE(second.value(QLatin1String("total")).toInt(-1), 0);
     QCOMPARE(second.value(QLatin1String("rows")).toArray().size(), 0);
-    QCOMPARE(MessageOperations::waitingCount(simulator, QStringLiteral("demo")), 0);
+    QCOMPARE(MessageOperations::waitingCount(simulator(), QStringLiteral("demo")), 0);
 
     // Another account's messages stayed where they were.
-    const QJsonArray dealerRows = popped(client, dealer).value(QLatin1String("rows")).toArray();
+    const QJsonArray dealerRows = popped(client(), m_dealer).value(QLatin1String("rows")).toArray();
     QVERIFY(!dealerRows.isEmpty());
     for (const QJsonValue &row : dealerRows)
         QCOMPARE(row[QLatin1String("To")].toString(), QStringLiteral("dealer"));
@@ -104,50 +103,42 @@ void MessageOperationsTest::fetchEmptiesTheQueue()
 
 void MessageOperationsTest::queuedMessageIsFetchedOnce()
 {
-    ServiceSimulator simulator;
-    QVERIFY(simulator.listen());
-    TestClient client(simulator);
-    const QByteArray demo = client.login(QStringLiteral("demo"), QStringLiteral("demo123"));
-    popped(client, demo);
+    popped(client(), m_demo);
 
-    const QString id = MessageOperations::queueMessage(simulator, QStringLiteral("demo"), QStringLiteral("dealer"), 3,
+    const QString id = MessageOperations::queueMessage(simulator(), QStringLiteral("demo"), QStringLiteral("dealer"), 3,
                                                        QStringLiteral("See you at 10"));
-    QCOMPARE(MessageOperations::waitingCount(simulator, QStringLiteral("demo")), 1);
-    const QJsonArray rows = popped(client, demo).value(QLatin1String("rows")).toArray();
+    QCOMPARE(MessageOperations::waitingCount(simulator(), QStringLiteral("demo")), 1);
+    const QJsonArray rows = popped(client(), m_demo).value(QLatin1String("rows")).toArray();
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows.first()[QLatin1String("_id")].toString(), id);
     QCOMPARE(rows.first()[QLatin1String("Context")].toString(), QStringLiteral("See you at 10"));
     QCOMPARE(rows.first()[QLatin1String("From")].toString(), QStringLiteral("dealer"));
     QVERIFY(rows.first()[QLatin1String("local")].isNull());
-    QCOMPARE(popped(client, demo).value(QLatin1String("total")).toInt(-1), 0);
+    QCOMPARE(popped(client(), m_demo).value(QLatin1String("total")).toInt(-1), 0);
 }
 
 void MessageOperationsTest::filesServePicturesAndVoice()
 {
-    ServiceSimulator simulator;
-    QVERIFY(simulator.listen());
-    TestClient client(simulator);
-    const QByteArray demo = client.login(QStringLiteral("demo"), QStringLiteral("demo123"));
     MessageOperations::Message picture;
     picture.from = QStringLiteral("dealer");
     picture.msgType = 4;
     picture.fileSuffix = QStringLiteral("png");
-    MessageOperations::queueMessage(simulator, QStringLiteral("demo"), picture);
+    MessageOperations::queueMessage(simulator(), QStringLiteral("demo"), picture);
 
     QNetworkAccessManager manager;
     int pictures = 0;
     int voices = 0;
-    for (const QJsonValue &row : popped(client, demo).value(QLatin1String("rows")).toArray()) {
+    for (const QJsonValue &row : popped(client(), m_demo).value(QLatin1String("rows")).toArray()) {
         const int type = row[QLatin1String("MsgType")].toInt();
         if (type < 4)
             continue;
         const QUrl url(row[QLatin1String("Url")].toString());
-        QVERIFY(url.toString().startsWith(simulator.root().toString()));
+        QVERIFY(url.toString().startsWith(simulator().root().toString()));
         // The bubble fetches with a POST and no body; a GET gives the same bytes.
         QNetworkRequest request(url);
-        request.setRawHeader("Cookie", demo);
-        const TestAnswer posted = client.post(manager.post(request, QByteArray()));
-        const TestAnswer got = client.post(manager.get(request));
+        request.setRawHeader("Cookie", m_demo);
+        const TestAnswer posted = client().post(manager.post(request, QByteArray()));
+        const TestAnswer got = client().post(manager.get(request));
         QCOMPARE(posted.status, 200);
         QCOMPARE(got.body, posted.body);
         if (type == 4) {
@@ -166,9 +157,9 @@ void MessageOperationsTest::filesServePicturesAndVoice()
     QVERIFY(voices >= 1);
 
     for (const char *path : {"MessageFiles/unknown.png", "MessageFiles/", "MessageFiles/../messages.json"}) {
-        QNetworkRequest request(simulator.root().resolved(QUrl(QString::fromLatin1(path))));
-        request.setRawHeader("Cookie", demo);
-        const TestAnswer missing = client.post(manager.post(request, QByteArray()));
+        QNetworkRequest request(simulator().root().resolved(QUrl(QString::fromLatin1(path))));
+        request.setRawHeader("Cookie", m_demo);
+        const TestAnswer missing = client().post(manager.post(request, QByteArray()));
         QCOMPARE(missing.status, 404);
     }
 }
@@ -209,27 +200,22 @@ void MessageOperationsTest::upload()
     QFETCH(int, status);
     QFETCH(QString, sender);
     QFETCH(bool, withSession);
-    ServiceSimulator simulator;
-    QVERIFY(simulator.listen());
-    TestClient client(simulator);
-    const QByteArray dealer = client.login(QStringLiteral("dealer"), QStringLiteral("dealer123"));
-    const QByteArray demo = client.login(QStringLiteral("demo"), QStringLiteral("demo123"));
-    popped(client, dealer);
+    popped(client(), m_dealer);
 
     QNetworkAccessManager manager;
-    QNetworkRequest request(simulator.root().resolved(QUrl(QStringLiteral("server/PushMessage.ashx"))));
+    QNetworkRequest request(simulator().root().resolved(QUrl(QStringLiteral("server/PushMessage.ashx"))));
     request.setRawHeader("Content-Type", "multipart/form-data; boundary=a7ck39gko");
     if (withSession)
-        request.setRawHeader("Cookie", demo);
+        request.setRawHeader("Cookie", m_demo);
     const QByteArray context = type == 3 ? QByteArray("Friday, 10:00 \xe2\x9c\x93") : QByteArray("(null)");
-    const TestAnswer answer = client.post(manager.post(request, uploadBody(to, sender, type, context, file)));
+    const TestAnswer answer = client().post(manager.post(request, uploadBody(to, sender, type, context, file)));
     QCOMPARE(answer.status, status);
     if (status != 200) {
-        QCOMPARE(MessageOperations::waitingCount(simulator, QStringLiteral("dealer")), 0);
+        QCOMPARE(MessageOperations::waitingCount(simulator(), QStringLiteral("dealer")), 0);
         return;
     }
 
-    const QJsonArray rows = popped(client, dealer).value(QLatin1String("rows")).toArray();
+    const QJsonArray rows = popped(client(), m_dealer).value(QLatin1String("rows")).toArray();
     QCOMPARE(rows.size(), 1);
     const QJsonObject message = rows.first().toObject();
     QCOMPARE(message.value(QLatin1String("_id")), answer.object().value(QLatin1String("d")));
@@ -241,9 +227,9 @@ void MessageOperationsTest::upload()
         return;
     }
     QNetworkRequest fetch(QUrl(message.value(QLatin1String("Url")).toString()));
-    QCOMPARE(client.post(manager.post(fetch, QByteArray())).status, 500);   // files go to a session only
-    fetch.setRawHeader("Cookie", dealer);
-    const TestAnswer fetched = client.post(manager.post(fetch, QByteArray()));
+    QCOMPARE(client().post(manager.post(fetch, QByteArray())).status, 500);   // files go to a session only
+    fetch.setRawHeader("Cookie", m_dealer);
+    const TestAnswer fetched = client().post(manager.post(fetch, QByteArray()));
     QCOMPARE(fetched.status, 200);
     QCOMPARE(fetched.body, file);
 }

@@ -1,5 +1,4 @@
-#include "ServiceSimulator.h"
-#include "TestClient.h"
+#include "DemoSession.h"
 #include "TestRegistry.h"
 
 #include <QDateTime>
@@ -12,7 +11,6 @@
 #include <QTest>
 
 #include <limits>
-#include <memory>
 
 namespace {
 const QString kObd13 = QStringLiteral("860000000130001");
@@ -43,24 +41,10 @@ qint64 serviceMs(const QJsonValue &date)
     return match.hasMatch() ? match.captured(1).toLongLong() : -1;
 }
 
-// The simulator with the demo account logged in.
-struct Session
+// The simulator with login's session.
+struct Session : DemoSession
 {
-    ServiceSimulator simulator;
-    std::unique_ptr<TestClient> client;
-    QByteArray cookie;
-
-    explicit Session(const QString &login = QStringLiteral("demo"))
-    {
-        if (!simulator.listen())
-            return;
-        client = std::make_unique<TestClient>(simulator);
-        cookie = client->login(login, login + QStringLiteral("123"));
-    }
-    QJsonValue d(const QString &operation, const QJsonObject &body)
-    {
-        return client->post(operation, body, cookie).object().value(QLatin1String("d"));
-    }
+    explicit Session(const QString &login = QStringLiteral("demo")) { start(login); }
 };
 
 QJsonObject alarmBody(const QJsonValue &serial, const QJsonValue &type, int pageIndex, int pageSize)
@@ -232,7 +216,7 @@ void ReportOperationsTest::obdReadingOnlyForReadableObdDevices()
     QFETCH(QString, serial);
     QFETCH(bool, reading);
     Session session(login);
-    QVERIFY(!session.cookie.isEmpty());
+    QVERIFY(!session.cookie().isEmpty());
     const QJsonObject body{{member("Serialnumber"), serial}};
     const QJsonValue state = session.d(QStringLiteral("GetOBDStateInfoDeviceState"), body);
     const QJsonValue items = session.d(QStringLiteral("GetKVD913KVD913Resp"), body);
@@ -414,14 +398,14 @@ void ReportOperationsTest::vehicleTreeLeadsToSheetAndLogo()
     const QJsonObject sheet = session.d(QStringLiteral("GetCarData"), {{member("_id"), 1010201}}).toObject();
     QCOMPARE(sheet.value(QLatin1String("BrandName")).toString(), QStringLiteral("Aurora"));
     QNetworkAccessManager manager;
-    const QUrl logo = session.simulator.root().resolved(
+    const QUrl logo = session.simulator().root().resolved(
         QUrl(QStringLiteral("images/CarBrand/") + sheet.value(QLatin1String("BrandLogo")).toString()));
-    const TestAnswer image = session.client->post(manager.get(QNetworkRequest(logo)));
+    const TestAnswer image = session.client().post(manager.get(QNetworkRequest(logo)));
     QCOMPARE(image.status, 200);
     QCOMPARE(image.contentType, QByteArray("image/png"));
     QVERIFY(!QImage::fromData(image.body, "PNG").isNull());
     const TestAnswer missing =
-        session.client->post(manager.get(QNetworkRequest(session.simulator.root().resolved(QUrl(QStringLiteral("images/CarBrand/none.png"))))));
+        session.client().post(manager.get(QNetworkRequest(session.simulator().root().resolved(QUrl(QStringLiteral("images/CarBrand/none.png"))))));
     QCOMPARE(missing.status, 404);
 }
 

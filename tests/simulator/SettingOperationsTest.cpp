@@ -1,12 +1,8 @@
 #include "DemoDevices.h"
-#include "DemoSession.h"
-#include "ServiceSimulator.h"
-#include "TestClient.h"
+#include "SimulatorTest.h"
 #include "TestRegistry.h"
 
 #include <QTest>
-
-#include <memory>
 
 namespace {
 const QString kFamilyCar = QStringLiteral("860000000020001");      // type 2
@@ -28,18 +24,16 @@ const QString k008 = QStringLiteral("KVD008_DeviceConfig");
 } // namespace
 
 // The number and interval settings: who is served, which values are refused, what the next detail shows.
-class SettingOperationsTest : public QObject
+class SettingOperationsTest : public SimulatorTest
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<DemoSession> m_session;
-
-    QJsonValue send(const QString &operation, const QJsonObject &body) { return m_session->d(operation, body); }
+    QJsonValue send(const QString &operation, const QJsonObject &body) { return d(operation, body); }
 
     QJsonValue stored(const QString &serial, const QString &family, const QString &key)
     {
-        return m_session->detail(serial).value(family).toObject().value(key);
+        return detail(serial).value(family).toObject().value(key);
     }
 
     static QJsonObject phoneNumbers(const QString &serial, const QString &tel4)
@@ -49,12 +43,6 @@ private:
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        m_session = std::make_unique<DemoSession>();
-        QVERIFY(m_session->start());
-    }
-
     void answers_data()
     {
         QTest::addColumn<QString>("operation");
@@ -207,7 +195,7 @@ private Q_SLOTS:
         QFETCH(QJsonObject, held);
         QFETCH(QString, refusedMember);
         QFETCH(QJsonValue, refusedValue);
-        DemoDevices &devices = DemoDevices::of(m_session->simulator());
+        DemoDevices &devices = DemoDevices::of(simulator());
         QVERIFY(devices.heldSetting(serial, operation).isEmpty());
         QCOMPARE(send(operation, body), QJsonValue(true));
         QCOMPARE(devices.heldSetting(serial, operation), held);

@@ -1,13 +1,10 @@
-#include "ServiceSimulator.h"
-#include "TestClient.h"
+#include "SimulatorTest.h"
 #include "TestRegistry.h"
 
 #include <QJsonArray>
 #include <QSet>
 #include <QTest>
 #include <QUuid>
-
-#include <memory>
 
 namespace {
 const QString kReporter = QStringLiteral("860000000130001");   // the demo account's OBD detector
@@ -40,28 +37,22 @@ QJsonObject report(const QString &id, double lat, double lng, const QString &dev
 }
 } // namespace
 
-class SpeedCameraOperationsTest : public QObject
+class SpeedCameraOperationsTest : public SimulatorTest
 {
     Q_OBJECT
-private:
-    std::unique_ptr<ServiceSimulator> m_simulator;
-    std::unique_ptr<TestClient> m_client;
-    QByteArray m_demo;
-    QByteArray m_dealer;
-
-    QJsonValue d(const QString &operation, const QJsonObject &body, const QByteArray &cookie)
+public:
+    SpeedCameraOperationsTest()
+        : SimulatorTest(Logins::DemoAndDealer)
     {
-        return m_client->post(operation, body, cookie).object().value(QLatin1String("d"));
     }
+
+private:
     QJsonObject search(const QJsonObject &changes, const QByteArray &cookie)
     {
         return d(QStringLiteral("SearchEDOGData"), searchBody(changes), cookie).toObject();
     }
 
 private Q_SLOTS:
-    void init();
-    void cleanup();
-
     void search_data();
     void search();
     void rowMembersAndOrder();
@@ -70,22 +61,6 @@ private Q_SLOTS:
     void saveRefused();
     void deleteRefused();
 };
-
-void SpeedCameraOperationsTest::init()
-{
-    m_simulator = std::make_unique<ServiceSimulator>();
-    QVERIFY(m_simulator->listen());
-    m_client = std::make_unique<TestClient>(*m_simulator);
-    m_demo = m_client->login(QStringLiteral("demo"), QStringLiteral("demo123"));
-    m_dealer = m_client->login(QStringLiteral("dealer"), QStringLiteral("dealer123"));
-    QVERIFY(!m_demo.isEmpty() && !m_dealer.isEmpty());
-}
-
-void SpeedCameraOperationsTest::cleanup()
-{
-    m_client.reset();
-    m_simulator.reset();
-}
 
 void SpeedCameraOperationsTest::search_data()
 {
@@ -116,7 +91,7 @@ void SpeedCameraOperationsTest::search()
     QFETCH(int, total);
     QFETCH(int, rows);
 
-    const QJsonObject page = search(opt, session == QLatin1String("dealer") ? m_dealer : m_demo);
+    const QJsonObject page = search(opt, cookieOf(session));
     QCOMPARE(page.value(QLatin1String("total")).toInt(-1), total);
     QCOMPARE(page.value(QLatin1String("rows")).toArray().size(), rows);
 }

@@ -1,13 +1,9 @@
-#include "DemoSession.h"
-#include "ServiceSimulator.h"
-#include "TestClient.h"
+#include "SimulatorTest.h"
 #include "TestRegistry.h"
 
 #include <QDateTime>
 #include <QLocale>
 #include <QTest>
-
-#include <memory>
 
 namespace {
 const QString kFamilyCar = QStringLiteral("860000000020001");   // type 2
@@ -25,27 +21,16 @@ QString serviceDate(const QString &local)
 } // namespace
 
 // The vehicle options of the OBD devices: what is stored, what is refused, what is malformed.
-class VehicleOptionOperationsTest : public QObject
+class VehicleOptionOperationsTest : public SimulatorTest
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<DemoSession> m_session;
+    QJsonValue send(const QJsonObject &body, const QByteArray &cookie = {}) { return d(kOperation, body, cookie); }
 
-    QJsonValue send(const QJsonObject &body, const QByteArray &cookie = {})
-    {
-        return m_session->d(kOperation, body, cookie);
-    }
-
-    QJsonObject config(const QString &serial) { return m_session->detail(serial).value(kConfig).toObject(); }
+    QJsonObject config(const QString &serial) { return detail(serial).value(kConfig).toObject(); }
 
 private Q_SLOTS:
-    void init()
-    {
-        m_session = std::make_unique<DemoSession>();
-        QVERIFY(m_session->start());
-    }
-
     // Each row sends opt; the members listed in changed are then read back, all others keep their value.
     void storesOnlyTheMembersSent_data()
     {
@@ -140,7 +125,7 @@ private Q_SLOTS:
 
     void needsASession()
     {
-        const TestAnswer answer = m_session->client().post(kOperation, {{"Serialnumber", kPickup}, {"opt", QJsonObject{}}},
+        const TestAnswer answer = client().post(kOperation, {{"Serialnumber", kPickup}, {"opt", QJsonObject{}}},
                                                  QByteArray());
         QCOMPARE(answer.status, 500);
     }

@@ -91,8 +91,8 @@ private Q_SLOTS:
         QTRY_COMPARE(circles(*f.track->mapView()).size(), 1);
         QCOMPARE(circles(*f.track->mapView()).first()->radius(), 300.0);
         f.session.sim().scriptFault(kDetail, SimFault::status(500), 1);
-        f.coverScreen();
-        f.uncoverScreen();
+        f.host.cover();
+        f.host.uncover();
         QTRY_VERIFY(DeviceScreensSession::idle());
         QVERIFY(circles(*f.track->mapView()).isEmpty());
         QCOMPARE(notices(f.track), QStringList{Texts::text(QStringLiteral("bad_netword"))});
@@ -221,7 +221,7 @@ private Q_SLOTS:
         f.session.sim().clearRequests();
         auto *rail = new ElectricRailVC;
         rail->setDeviceInfo(*f.track->deviceInfo());
-        f.nav->pushViewController(rail, false);
+        f.host.push(rail);
         QCOMPARE(rail->title(), Texts::text(QStringLiteral("e_rail")));
         rail->textField()->setText(text);
         rail->shefangBtn()->click();

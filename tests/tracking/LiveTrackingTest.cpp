@@ -157,7 +157,7 @@ private Q_SLOTS:
         if (Place(place) == Place::OtherTab)
             f.tabs->setSelectedIndex(1);
         else if (Place(place) == Place::PushedOver)
-            f.coverScreen();
+            f.host.cover();
         QTRY_VERIFY(DeviceScreensSession::idle());
         const bool current = Place(place) == Place::Current;
         QCOMPARE(f.track->pollTimer().isActive(), current);
@@ -176,11 +176,11 @@ private Q_SLOTS:
         TrackingFixture f;
         f.launchAndWaitForRow();
         f.track->mapView()->setRegion(CoordinateRegion::make(f.track->mapView()->centerCoordinate(), 0.2, 0.2), false);
-        f.coverScreen();
+        f.host.cover();
         QVERIFY(!OnlineTrackVC::path());
         QVERIFY(!f.track->movingObject());
         QVERIFY(!f.track->pollTimer().isActive());
-        f.uncoverScreen();
+        f.host.uncover();
         QTRY_COMPARE(f.track->fetchCount(), 2);
         QVERIFY(f.track->movingObject());
         const CoordinateRegion region = f.track->mapView()->region();
@@ -232,8 +232,8 @@ private Q_SLOTS:
         QVERIFY(near(f.track->movingObject()->coordinate(), QGeoCoordinate(fix.latitude() + 0.001, fix.longitude())));
         QCOMPARE(lineCount(map), 2);
 
-        f.coverScreen();
-        f.uncoverScreen();
+        f.host.cover();
+        f.host.uncover();
         QVERIFY(!f.track->isNavigation());
         for (const auto &annotation : map.annotations())
             QVERIFY(qobject_cast<MovingAnnotation *>(annotation.get()));

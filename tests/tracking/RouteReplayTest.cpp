@@ -140,9 +140,9 @@ private Q_SLOTS:
             } else if (event == u"replay") {
                 track.doTapGestureForSegment(250);
             } else if (event == u"leave") {
-                replay.f.coverScreen();
+                replay.f.host.cover();
             } else if (event == u"return") {
-                replay.f.uncoverScreen();
+                replay.f.host.uncover();
             } else if (event == u"done") {
                 track.replayStop();
             } else if (event == u"confirm") {

@@ -260,9 +260,9 @@ private Q_SLOTS:
         MapView &map = *track.mapView();
         const QList<std::shared_ptr<MapOverlay>> earlier = map.overlays();
         QCOMPARE(lineCount(map), 1);
-        fixture.coverScreen();
+        fixture.host.cover();
         QVERIFY(track.navigationRepeat().isActive());   // routing goes on while hidden
-        fixture.uncoverScreen();
+        fixture.host.uncover();
         QVERIFY(!track.isNavigation());
         QVERIFY(!track.navigationRepeat().isActive());
         QCOMPARE(fixture.stepMarkersOnMap(), 0);

@@ -2,21 +2,16 @@
 
 #include "DeviceScreensSession.h"
 
-#include "AlertBox.h"
 #include "LocalDates.h"
 #include "MapCircle.h"
 #include "MapView.h"
-#include "NavigationController.h"
-#include "NoticeOverlay.h"
 #include "OnlineTrackVC.h"
-#include "RootWindow.h"
-#include "ScreenProbes.h"
+#include "ScreenHost.h"
 #include "SettingsStore.h"
 #include "TabBarController.h"
 #include "TipAnimationView.h"
 #include "TraceReader.h"
 
-#include <QApplication>
 #include <QPointer>
 #include <QTest>
 
@@ -72,7 +67,7 @@ class TrackingFixture
 public:
     enum class Host { Pushed, Tab };
 
-    explicit TrackingFixture(const QString &serialNumber = kFamilyCar, Host host = Host::Pushed, int model = 0,
+    explicit TrackingFixture(const QString &serialNumber = kFamilyCar, Host hostedAs = Host::Pushed, int model = 0,
                              bool showTrack = false)
     {
         using std::chrono::milliseconds;
@@ -88,27 +83,22 @@ public:
         track->setCurrentModel(model);
         track->setIsShowTrack(showTrack);
         track->setStepsDrivenByCaller(true);
-        if (host == Host::Tab) {
+        if (hostedAs == Host::Tab) {
             tabs = new TabBarController;
             tabs->setViewControllers({new Screen, new Screen, track, new Screen});
-            nav = new NavigationController(tabs);
+            host.setRoot(tabs);
         } else {
-            nav = new NavigationController(track);
+            host.setRoot(track);
         }
-        window.setRootViewController(nav);
     }
 
-    ~TrackingFixture()
-    {
-        closeAlerts();
-        Singleton::shared().allPath().clear();
-    }
+    ~TrackingFixture() { Singleton::shared().allPath().clear(); }
 
     void launch()
     {
         if (tabs)
             tabs->setSelectedIndex(2);
-        window.makeKeyAndVisible();
+        host.show();
     }
 
     // Launches and waits for the first poll answer.
@@ -121,13 +111,8 @@ public:
 
     QList<RecordedRequest> requests(const QString &operation) { return session.sim().requestsFor(operation); }
 
-    // Another screen over the tracking screen, and back.
-    void coverScreen() { nav->pushViewController(new Screen, false); }
-    void uncoverScreen() { nav->popViewControllerAnimated(false); }
-
     DeviceScreensSession session;
-    RootWindow window;
-    QPointer<NavigationController> nav;
+    ScreenHost host;
     QPointer<TabBarController> tabs;
     QPointer<OnlineTrackVC> track;
 };

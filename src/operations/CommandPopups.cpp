@@ -53,8 +53,10 @@ CommandPopup *create(PopupKind kind, std::shared_ptr<Device> record)
         popup = new TimeReceiveSettingVC;
         break;
     }
-    if (popup)
+    if (popup) {
+        popup->setObjectName(QString::fromLatin1(popup->metaObject()->className()));
         popup->setDeviceDetail(std::move(record));
+    }
     return popup;
 }
 

@@ -3,4 +3,5 @@
 DeviceBasicInfoVC::DeviceBasicInfoVC(QWidget *parent)
     : DeviceInfoVC(QStringLiteral("device_info"), parent)
 {
+    setObjectName(QStringLiteral("DeviceBasicInfoVC"));
 }

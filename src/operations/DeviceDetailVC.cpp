@@ -131,8 +131,10 @@ void DeviceDetailVC::loadDeviceOperate()
         rowKeys = AppConfig::texts(config.value(DeviceFamilies::rowsEntry(typeId)));
         m_imageForOperate = AppConfig::texts(config.value(DeviceFamilies::imagesEntry(typeId)));
     }
+    m_operateKeys = rowKeys;
     m_operateList = localised(rowKeys);
-    m_publicOperate = localised(AppConfig::texts(config.value(QLatin1String("publicOperate"))));
+    m_publicKeys = AppConfig::texts(config.value(QLatin1String("publicOperate")));
+    m_publicOperate = localised(m_publicKeys);
     reloadTable();
 }
 
@@ -306,8 +308,11 @@ void DeviceDetailVC::reloadTable()
     m_tv->addRow(address, addressRow);
 
     const int information = m_tv->addSection(Texts::text(QStringLiteral("info")));
-    for (qsizetype i = 0; i < m_publicOperate.size(); ++i)
-        m_tv->addRow(information, menuRow(m_publicOperate.at(i), m_imageForPublic.value(i)));
+    for (qsizetype i = 0; i < m_publicOperate.size(); ++i) {
+        TableRowView *row = menuRow(m_publicOperate.at(i), m_imageForPublic.value(i));
+        row->setObjectName(m_publicKeys.at(i));
+        m_tv->addRow(information, row);
+    }
 
     addOperationSection();
 }
@@ -318,6 +323,7 @@ void DeviceDetailVC::addOperationSection()
     const bool gps = DeviceFamilies::hasGpsSwitch(detailTypeId());
     for (qsizetype i = 0; i < m_operateList.size(); ++i) {
         TableRowView *row = menuRow(m_operateList.at(i), m_imageForOperate.value(i));
+        row->setObjectName(m_operateKeys.at(i));
         if (gps && i == DeviceFamilies::kGpsSwitchRow) {
             auto *toggle = new ToggleSwitch;
             toggle->setObjectName(QStringLiteral("gpsSwitch"));

@@ -103,8 +103,10 @@ private:
     bool m_tableShowsLoading = false;
     bool m_isLoadOver = false;
     QStringList m_publicOperate;
+    QStringList m_publicKeys;   // the rows' string keys, their objectNames
     QStringList m_imageForPublic;
     QStringList m_operateList;
+    QStringList m_operateKeys;
     QStringList m_imageForOperate;
     int m_commandType = -1;
     bool m_gpsPending = false;

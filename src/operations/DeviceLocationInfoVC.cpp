@@ -3,4 +3,5 @@
 DeviceLocationInfoVC::DeviceLocationInfoVC(QWidget *parent)
     : DeviceInfoVC(QStringLiteral("gps_info"), parent)
 {
+    setObjectName(QStringLiteral("DeviceLocationInfoVC"));
 }

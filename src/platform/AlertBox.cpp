@@ -43,6 +43,7 @@ AlertBox::AlertBox(const QString &title, const QString &message, const QString &
                                       : static_cast<QBoxLayout *>(new QVBoxLayout);
     for (int index = 0; index < texts.size(); ++index) {
         auto *button = new QPushButton(texts.at(index), this);
+        button->setObjectName(QStringLiteral("alertButton%1").arg(index));
         button->setFlat(true);
         button->setAutoDefault(false);
         if (index == cancelButtonIndex()) {

@@ -68,13 +68,15 @@ void MoreAppVC::viewDidLoad()
     m_language = reportLanguage(PreferredLanguages::appleLanguages());
 
     const QJsonObject &config = Singleton::shared().plistDic();
-    for (const QString &textKey : AppConfig::texts(config.value(QStringLiteral("moreAppList"))))
+    const QStringList textKeys = AppConfig::texts(config.value(QStringLiteral("moreAppList")));
+    for (const QString &textKey : textKeys)
         m_dataList << Texts::text(textKey);
     m_imageList = AppConfig::texts(config.value(QStringLiteral("imageForMoreApp")));
 
     const int section = m_tv->addSection();
     for (int row = 0; row < m_dataList.size(); ++row) {
         auto *cell = new TableRowView(TableRowView::Default, kRowHeight);
+        cell->setObjectName(textKeys.at(row));
         cell->setText(m_dataList.at(row));
         cell->setImage(m_imageList.value(row));
         m_tv->addRow(section, cell);

@@ -30,6 +30,7 @@ WebBrowserVC::WebBrowserVC(const QUrl &address, QWidget *parent)
     , m_webView(new WebView(this))
     , m_progress(new QProgressBar(this))
 {
+    setObjectName(QStringLiteral("WebBrowserVC"));
     m_webView->setObjectName(QStringLiteral("webView"));
     m_progress->setRange(0, 100);
     m_progress->setTextVisible(false);

@@ -43,6 +43,7 @@ TrackingSummaryPanel::TrackingSummaryPanel(QWidget *parent)
 QPushButton *TrackingSummaryPanel::addButton(int x, const QString &picture, bool translucent)
 {
     auto *button = new QPushButton(this);
+    button->setObjectName(picture);
     button->setGeometry(x, kButtonY, kButtonSide, kButtonSide);
     button->setIcon(Images::icon(picture));
     button->setIconSize(QSize(kButtonSide - 8, kButtonSide - 8));

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "TourScreens.h"
+#include "TourStage.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+
+class AppDelegate;
+
+// The demo tour: logs in to the demo account and saves pictures of the window once the login screen and
+// then each tab of the main interface show; then it visits the tracking screens, the places, the speed-camera
+// screens, the message screens, the device menu and its popups, the report screens and the web pages, each
+// stage a picture. It finds the screens and their controls by the objectNames they carry and taps them as a
+// finger would.
+//
+// A stage that is not ready in time is shot as it stands; with check set it counts as failed, as does a
+// blank picture, and the tour ends with status 1 naming them.
+class DemoTour : public QObject
+{
+    Q_OBJECT
+public:
+    struct Options
+    {
+        QString screenshotDir;
+        bool quitWhenDone = false;
+        bool check = false;
+    };
+
+    static constexpr int kGiveUpMs = 150000;
+
+    DemoTour(AppDelegate &delegate, const Options &options, QObject *parent = nullptr);
+
+    void start();
+    QStringList failures() const { return m_failures; }
+
+private:
+    enum class Step { LoginScreen, Login, MainInterface, Tabs, Stages, Done };
+
+    void poll();
+    void runStage();
+    QString stageName(int index) const;
+    bool windowSettled(int settleMs) const;
+    void shoot(const QString &name);
+    void fail(const QString &what);
+    void finish(int exitCode);
+
+    TourScreens m_screens;
+    Options m_options;
+    QTimer m_poll;
+    QElapsedTimer m_sinceStep;
+    QElapsedTimer m_sinceStart;
+    Step m_step = Step::LoginScreen;
+    int m_tab = 0;
+    QList<TourStage> m_stages;
+    int m_stage = -1;
+    bool m_stageStarted = false;
+    bool m_stagePrepared = false;
+    QStringList m_failures;
+};

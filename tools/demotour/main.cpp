@@ -1,0 +1,63 @@
+#include "AppConfig.h"
+#include "AppLaunch.h"
+#include "DemoTour.h"
+#include "TourSimulator.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+
+#include <cstdio>
+#include <memory>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    AppLaunch::nameApplication();
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("The demo tour: starts the app, logs in to the demo account, visits every screen and saves a "
+                       "picture of each."));
+    parser.addHelpOption();
+    parser.addOptions(AppConfig::commandLineOptions());
+    const QCommandLineOption screenshotOption(QStringLiteral("screenshots"),
+                                              QStringLiteral("Save the pictures into DIR (required)."),
+                                              QStringLiteral("DIR"));
+    const QCommandLineOption quitOption(QStringLiteral("quit-when-done"),
+                                        QStringLiteral("Quit once the pictures are saved; else the app stays open."));
+    const QCommandLineOption checkOption(
+        QStringLiteral("check"),
+        QStringLiteral("End with status 1 when a stage does not reach its screen in time or a picture is blank."));
+    const QCommandLineOption simulatorOption(
+        QStringLiteral("simulator"),
+        QStringLiteral("Run against a simulator in this process, in a fresh home of the tour's own (no runtime.ini "
+                       "needed)."));
+    parser.addOptions({screenshotOption, quitOption, checkOption, simulatorOption});
+    parser.process(app);
+
+    if (!parser.isSet(screenshotOption)) {
+        std::fprintf(stderr, "demotour: --screenshots DIR is required\n");
+        return 2;
+    }
+
+    std::unique_ptr<TourSimulator> simulator;
+    RuntimeConfig config;
+    if (parser.isSet(simulatorOption)) {
+        simulator = std::make_unique<TourSimulator>();
+        QString problem;
+        if (!simulator->start(&problem)) {
+            std::fprintf(stderr, "demotour: %s\n", qPrintable(problem));
+            return 1;
+        }
+        config = simulator->configure(AppConfig::load(parser));
+    } else {
+        config = AppConfig::load(parser);
+    }
+    if (!AppLaunch::useConfiguration(config, "demotour"))
+        return 2;
+
+    AppLaunch launch;
+    DemoTour tour(launch.delegate(), {parser.value(screenshotOption), parser.isSet(quitOption), parser.isSet(checkOption)});
+    tour.start();
+    return launch.exec();
+}

@@ -13,8 +13,6 @@
 
 namespace {
 
-// Time for a screen's first answers to arrive before its picture is taken.
-constexpr int kSettleMs = 2500;
 constexpr int kPollMs = 100;
 
 const char *const kTabPictures[] = {"main-1-home.png", "main-2-devices.png", "main-3-monitoring.png",
@@ -70,7 +68,7 @@ void DemoTour::poll()
         runStage();
         return;
     }
-    if (!windowSettled(kSettleMs))
+    if (!windowSettled(m_options.settleMs))
         return;
     RootWindow *window = m_screens.window();
     QWidget *login = window->rootViewController();
@@ -143,7 +141,7 @@ void DemoTour::runStage()
         m_sinceStep.start();
         return;
     }
-    if (!windowSettled(stage.settleMs >= 0 ? stage.settleMs : kSettleMs))
+    if (!windowSettled(stage.settleMs >= 0 ? stage.settleMs : m_options.settleMs))
         return;
     if (!m_stagePrepared) {
         const bool ready = stage.ready();

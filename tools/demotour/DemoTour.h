@@ -22,12 +22,16 @@ class DemoTour : public QObject
 {
     Q_OBJECT
 public:
+    static constexpr int kSettleMs = 2500;
+
     struct Options
     {
         QString screenshotDir;
         bool quitWhenDone = false;
         bool check = false;
+        int settleMs = kSettleMs;   // time for a screen's first answers before its picture
     };
+
 
     static constexpr int kGiveUpMs = 150000;
 

@@ -32,7 +32,12 @@ int main(int argc, char *argv[])
         QStringLiteral("simulator"),
         QStringLiteral("Run against a simulator in this process, in a fresh home of the tour's own (no runtime.ini "
                        "needed)."));
-    parser.addOptions({screenshotOption, quitOption, checkOption, simulatorOption});
+    const QCommandLineOption settleOption(
+        QStringLiteral("settle"),
+        QStringLiteral("Give each screen MS milliseconds for its first answers before its picture (default %1).")
+            .arg(DemoTour::kSettleMs),
+        QStringLiteral("MS"), QString::number(DemoTour::kSettleMs));
+    parser.addOptions({screenshotOption, quitOption, checkOption, simulatorOption, settleOption});
     parser.process(app);
 
     if (!parser.isSet(screenshotOption)) {
@@ -57,7 +62,14 @@ int main(int argc, char *argv[])
         return 2;
 
     AppLaunch launch;
-    DemoTour tour(launch.delegate(), {parser.value(screenshotOption), parser.isSet(quitOption), parser.isSet(checkOption)});
+    bool settleIsNumber = false;
+    const int settleMs = parser.value(settleOption).toInt(&settleIsNumber);
+    if (!settleIsNumber || settleMs < 0) {
+        std::fprintf(stderr, "demotour: --settle takes a number of milliseconds\n");
+        return 2;
+    }
+    DemoTour tour(launch.delegate(),
+                  {parser.value(screenshotOption), parser.isSet(quitOption), parser.isSet(checkOption), settleMs});
     tour.start();
     return launch.exec();
 }

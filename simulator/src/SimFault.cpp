@@ -58,9 +58,10 @@ SimFault SimFault::endless()
     return SimFault{Kind::Endless, 200, {}, 0};
 }
 
-SimFault SimFault::trickle(int intervalMs)
+SimFault SimFault::trickle(int intervalMs, int bytesPerTick)
 {
     SimFault fault{Kind::Trickle, 200, {}, 0};
     fault.intervalMs = intervalMs;
+    fault.bytesPerTick = bytesPerTick;
     return fault;
 }

@@ -16,7 +16,8 @@ struct SimFault
     QByteArray body;    // Status: body to send; empty sends {"Message":"error"}
     int delayMs = 0;    // Delay: the normal answer goes out after this many milliseconds
     qint64 size = 0;    // Oversize: body length in bytes
-    int intervalMs = 0; // Trickle: milliseconds between two bytes of the body
+    int intervalMs = 0; // Trickle: milliseconds between two pieces of the body
+    int bytesPerTick = 1; // Trickle: bytes in each piece
 
     static SimFault status(int code, QByteArray body = {});
     static SimFault nonJson();              // 200, text/plain "not json"
@@ -30,8 +31,8 @@ struct SimFault
     static SimFault oversize(qint64 bytes = kDefaultOversize);
     // 200, chunked {"d":"xxx... that never ends: bytes go out as fast as the client reads, until it closes.
     static SimFault endless();
-    // The normal answer: its head at once, then its body one byte every intervalMs.
-    static SimFault trickle(int intervalMs = kDefaultTrickleMs);
+    // The normal answer: its head at once, then its body bytesPerTick bytes every intervalMs.
+    static SimFault trickle(int intervalMs = kDefaultTrickleMs, int bytesPerTick = 1);
 };
 
 Q_DECLARE_METATYPE(SimFault)

@@ -53,7 +53,8 @@ void respond(const SimFault &fault, QTcpSocket *socket, bool keepAlive, const st
     case SimFault::Kind::Trickle: {
         const SimAnswer later = normal();
         const QByteArray body = later.carriesBody() ? later.body : QByteArray();
-        SimTrickle::start(socket, later.head(keepAlive, body.size()), body, fault.intervalMs, keepAlive);
+        SimTrickle::start(socket, later.head(keepAlive, body.size()), body, fault.intervalMs, fault.bytesPerTick,
+                          keepAlive);
         return;
     }
     case SimFault::Kind::Drop:

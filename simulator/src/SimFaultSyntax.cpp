@@ -19,6 +19,10 @@ struct KindInfo
     const char *help = "";
 };
 
+// Trickle's second value: "trickle=MS,BYTES", {"bytesPerTick": BYTES}.
+constexpr const char *kBytesPerTickMember = "bytesPerTick";
+constexpr qint64 kMaxBytesPerTick = qint64(1) << 20;
+
 constexpr qint64 kDayMs = 86'400'000;
 
 const std::array<KindInfo, 11> kKinds{{
@@ -34,7 +38,7 @@ const std::array<KindInfo, 11> kKinds{{
      "200 with a body of BYTES bytes (K, M, G: times 1024; default 70M), sent fast"},
     {"endless", Kind::Endless, nullptr, 0, 0, 0, "200 with a body that never ends"},
     {"trickle", Kind::Trickle, "intervalMs", 1, kDayMs, SimFault::kDefaultTrickleMs,
-     "the normal answer, its body one byte per MS milliseconds (default 2000)"},
+     "the normal answer, its body BYTES bytes (default 1) per MS milliseconds (default 2000)"},
 }};
 
 const KindInfo *findKind(QStringView name)
@@ -58,7 +62,7 @@ const KindInfo &infoOf(Kind kind)
     return kKinds.front();
 }
 
-SimFault make(Kind kind, qint64 value)
+SimFault make(Kind kind, qint64 value, qint64 bytesPerTick = 1)
 {
     switch (kind) {
     case Kind::Status: return SimFault::status(int(value));
@@ -71,7 +75,7 @@ SimFault make(Kind kind, qint64 value)
     case Kind::Empty: return SimFault::empty();
     case Kind::Oversize: return SimFault::oversize(value);
     case Kind::Endless: return SimFault::endless();
-    case Kind::Trickle: return SimFault::trickle(int(value));
+    case Kind::Trickle: return SimFault::trickle(int(value), int(bytesPerTick));
     }
     return SimFault::status(500);
 }
@@ -121,13 +125,25 @@ std::optional<SimFault> build(const KindInfo &info, std::optional<QStringView> v
         fail(error, QStringLiteral("%1 takes no value").arg(QLatin1String(info.name)));
         return std::nullopt;
     }
-    const std::optional<qint64> value = parseNumber(*valueText, info.kind == Kind::Oversize);
+    QStringView first = *valueText;
+    std::optional<qint64> bytesPerTick = 1;
+    const qsizetype comma = info.kind == Kind::Trickle ? first.indexOf(u',') : -1;
+    if (comma >= 0) {
+        bytesPerTick = parseNumber(first.mid(comma + 1), false);
+        first = first.left(comma);
+    }
+    if (!bytesPerTick || *bytesPerTick < 1 || *bytesPerTick > kMaxBytesPerTick) {
+        fail(error, QStringLiteral("%1 needs a byte count from 1 to %2 after the comma")
+                        .arg(QLatin1String(info.name), QString::number(kMaxBytesPerTick)));
+        return std::nullopt;
+    }
+    const std::optional<qint64> value = parseNumber(first, info.kind == Kind::Oversize);
     if (!value || *value < info.minimum || *value > info.maximum) {
         fail(error, QStringLiteral("%1 needs a whole number from %2 to %3")
                         .arg(QLatin1String(info.name), QString::number(info.minimum), QString::number(info.maximum)));
         return std::nullopt;
     }
-    return make(info.kind, *value);
+    return make(info.kind, *value, *bytesPerTick);
 }
 } // namespace
 
@@ -168,10 +184,18 @@ std::optional<SimFaultRule> fromJson(const QJsonObject &object, QString *error)
     }
     QString kindText = object.value(QLatin1String("kind")).toString();
     const KindInfo *info = findKind(QStringView(kindText).left(kindText.indexOf(u'=')));
-    if (info && info->valueMember && !kindText.contains(u'=') && object.contains(QLatin1String(info->valueMember))) {
-        const QJsonValue value = object.value(QLatin1String(info->valueMember));
+    const auto memberText = [&object](const char *member) {
+        const QJsonValue value = object.value(QLatin1String(member));
+        return value.isDouble() ? QString::number(value.toInteger(-1)) : value.toString();
+    };
+    const bool perTick = info && info->kind == Kind::Trickle && object.contains(QLatin1String(kBytesPerTickMember));
+    if (info && info->valueMember && !kindText.contains(u'=')
+        && (object.contains(QLatin1String(info->valueMember)) || perTick)) {
         kindText += u'=';
-        kindText += value.isDouble() ? QString::number(value.toInteger(-1)) : value.toString();
+        kindText += object.contains(QLatin1String(info->valueMember)) ? memberText(info->valueMember)
+                                                                      : QString::number(info->fallback);
+        if (perTick)
+            kindText += u',' + memberText(kBytesPerTickMember);
     }
     std::optional<SimFault> fault = parse(kindText, error);
     if (!fault)
@@ -192,7 +216,10 @@ QString toText(const SimFault &fault)
     const KindInfo &info = infoOf(fault.kind);
     if (!info.valueMember)
         return QLatin1String(info.name);
-    return QStringLiteral("%1=%2").arg(QLatin1String(info.name), QString::number(valueOf(fault)));
+    QString text = QStringLiteral("%1=%2").arg(QLatin1String(info.name), QString::number(valueOf(fault)));
+    if (fault.kind == Kind::Trickle && fault.bytesPerTick != 1)
+        text += QLatin1Char(',') + QString::number(fault.bytesPerTick);
+    return text;
 }
 
 QJsonObject toJson(const SimFaultRule &rule)
@@ -211,9 +238,11 @@ QString kindsHelp()
             usage += QStringLiteral("[=CODE]");
         else if (info.kind == Kind::Oversize)
             usage += QStringLiteral("[=BYTES]");
+        else if (info.kind == Kind::Trickle)
+            usage += QStringLiteral("[=MS[,BYTES]]");
         else if (info.valueMember)
             usage += QStringLiteral("[=MS]");
-        help += QStringLiteral("  %1 %2\n").arg(usage.leftJustified(16), QLatin1String(info.help));
+        help += QStringLiteral("  %1 %2\n").arg(usage.leftJustified(21), QLatin1String(info.help));
     }
     return help;
 }

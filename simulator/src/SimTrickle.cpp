@@ -5,9 +5,9 @@
 #include <algorithm>
 
 void SimTrickle::start(QTcpSocket *socket, const QByteArray &head, const QByteArray &body, int intervalMs,
-                       bool keepAlive)
+                       int bytesPerTick, bool keepAlive)
 {
-    auto *trickle = new SimTrickle(socket, body, intervalMs, keepAlive);
+    auto *trickle = new SimTrickle(socket, body, intervalMs, bytesPerTick, keepAlive);
     socket->write(head);
     if (body.isEmpty())
         trickle->finish();
@@ -15,10 +15,12 @@ void SimTrickle::start(QTcpSocket *socket, const QByteArray &head, const QByteAr
         trickle->m_timer.start();
 }
 
-SimTrickle::SimTrickle(QTcpSocket *socket, const QByteArray &body, int intervalMs, bool keepAlive)
+SimTrickle::SimTrickle(QTcpSocket *socket, const QByteArray &body, int intervalMs, int bytesPerTick,
+                       bool keepAlive)
     : QObject(socket)
     , m_socket(socket)
     , m_body(body)
+    , m_bytesPerTick(std::max(1, bytesPerTick))
     , m_keepAlive(keepAlive)
 {
     m_timer.setTimerType(Qt::PreciseTimer);
@@ -33,8 +35,10 @@ void SimTrickle::sendNext()
         m_timer.stop();
         return;
     }
-    m_socket->write(m_body.mid(m_sent, 1));
-    if (++m_sent == m_body.size())
+    const QByteArray piece = m_body.mid(m_sent, m_bytesPerTick);
+    m_socket->write(piece);
+    m_sent += piece.size();
+    if (m_sent == m_body.size())
         finish();
 }
 

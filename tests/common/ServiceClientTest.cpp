@@ -16,6 +16,9 @@ struct Outcome
     ServiceCall call;
 };
 
+// A size cap that an answer passes in a moment.
+constexpr qint64 kSmallCap = 1 << 20;
+
 const QString kLoginBody = QStringLiteral(
     R"({"LoginName":"demo","PassWord":"demo123","Key":"6F9A2C4E-1B3D-4E5F-8A7B-9C0D1E2F3A4B"})");
 
@@ -122,23 +125,25 @@ private Q_SLOTS:
             QVERIFY(outcome.call.responseText().isEmpty());
     }
 
+    // A silent answer ends on the short time-out, as a deadline; a dropped connection as a transport failure.
     void transportFailures_data()
     {
         QTest::addColumn<SimFault>("fault");
-        QTest::newRow("dropped connection") << SimFault::drop();
-        QTest::newRow("no answer") << SimFault::noAnswer();
+        QTest::addColumn<int>("failure");
+        QTest::newRow("dropped connection") << SimFault::drop() << int(ServiceCall::Failure::Transport);
+        QTest::newRow("no answer") << SimFault::noAnswer() << int(ServiceCall::Failure::Deadline);
     }
     void transportFailures()
     {
         QFETCH(SimFault, fault);
-        m_client->setTransferTimeouts(300, 300);
+        QFETCH(int, failure);
+        m_client->setTransferTimeouts(250, 250);
         m_sim->scriptFault(QStringLiteral("Login"), fault);
-        QElapsedTimer timer;
-        timer.start();
         const Outcome outcome = post(address(QStringLiteral("Server/Mobileservice.asmx/Login")), QJsonObject());
+        QVERIFY(outcome.finished);
         QVERIFY(!outcome.succeeded);
         QCOMPARE(outcome.call.status, 0);
-        QVERIFY(timer.elapsed() < 5000);
+        QCOMPARE(int(outcome.call.failure), failure);
     }
 
     void traceRequestGetsTheLongTimeOut()
@@ -163,10 +168,10 @@ private Q_SLOTS:
         QTest::addColumn<SimFault>("fault");
         QTest::addColumn<int>("failure");
 
-        // Seven bytes, one every 100 ms: past a 300 ms deadline, never silent for as long as that.
-        const SimFault trickle = SimFault::trickle(100);
-        // Just past the default cap.
-        const SimFault large = SimFault::oversize(ServiceClient::kMaxAnswerBytes + (1LL << 20));
+        // Seven bytes, one every 50 ms: past a 250 ms deadline, never silent for as long as that.
+        const SimFault trickle = SimFault::trickle(50);
+        // Just past the cap of the other operations (set below), well within the trace's.
+        const SimFault large = SimFault::oversize(kSmallCap + (kSmallCap >> 1));
         const int none = int(ServiceCall::Failure::None);
         QTest::newRow("trickle, other") << "Probe" << trickle << int(ServiceCall::Failure::Deadline);
         QTest::newRow("trickle, trace") << "GetDeviceTraceDataStr" << trickle << none;
@@ -178,7 +183,8 @@ private Q_SLOTS:
         QFETCH(QString, operation);
         QFETCH(SimFault, fault);
         QFETCH(int, failure);
-        m_client->setTransferTimeouts(300, 5000);
+        m_client->setTransferTimeouts(250, 5000);
+        m_client->setAnswerCaps(kSmallCap, 4 * kSmallCap);
         m_sim->addOperation(operation, [](const auto &) { return QJsonValue(7); }, true);
         m_sim->scriptFault(operation, fault);
 

@@ -29,6 +29,9 @@ qint64 heapInUse()
 
 using Failure = ServiceCall::Failure;
 
+// A size cap that an answer reaches in a moment.
+constexpr qint64 kCap = 8LL << 20;
+
 // "d" as a number; anything else is unreadable.
 std::optional<int> readNumber(const QString &text)
 {
@@ -129,10 +132,10 @@ private Q_SLOTS:
         QTest::newRow("d null") << std::optional(SimFault::nullD()) << 0 << int(Failure::Unreadable) << 0;
         QTest::newRow("not JSON") << std::optional(SimFault::nonJson()) << 0 << int(Failure::Unreadable) << 0;
         QTest::newRow("dropped") << std::optional(SimFault::drop()) << 0 << int(Failure::Transport) << 0;
-        QTest::newRow("no answer") << std::optional(SimFault::noAnswer()) << 300 << int(Failure::Deadline) << 0;
-        QTest::newRow("late answer") << std::optional(SimFault::delay(2000)) << 300 << int(Failure::Deadline) << 0;
-        // Bytes keep coming, so only the total deadline ends these.
-        QTest::newRow("trickle") << std::optional(SimFault::trickle(300)) << 800 << int(Failure::Deadline) << 0;
+        QTest::newRow("no answer") << std::optional(SimFault::noAnswer()) << 250 << int(Failure::Deadline) << 0;
+        QTest::newRow("late answer") << std::optional(SimFault::delay(2000)) << 250 << int(Failure::Deadline) << 0;
+        // Bytes keep coming, so only the total deadline ends these. The trickle's 7 bytes take 700 ms.
+        QTest::newRow("trickle") << std::optional(SimFault::trickle(100)) << 250 << int(Failure::Deadline) << 0;
         QTest::newRow("endless") << std::optional(SimFault::endless()) << 800 << int(Failure::TooLarge) << 0;
         QTest::newRow("oversize") << std::optional(SimFault::oversize(70LL << 20)) << 0 << int(Failure::TooLarge)
                                   << 0;
@@ -205,21 +208,22 @@ private Q_SLOTS:
         QTest::addColumn<SimFault>("fault");
         QTest::newRow("endless") << SimFault::endless();
         // Its length is declared up front, one more reason for the client to stop early.
-        QTest::newRow("oversize") << SimFault::oversize(ServiceClient::kMaxAnswerBytes + (6LL << 20));
+        QTest::newRow("oversize") << SimFault::oversize(kCap + (6LL << 20));
     }
 
     void memoryStaysBoundedPastTheCap()
     {
-        // The default cap of the client, against an answer past it: the process must not grow much past the
-        // cap while it arrives.
+        // The client's cap, against an answer past it: the process must not grow much past the cap while it
+        // arrives.
 #if defined(__SANITIZE_ADDRESS__)
         QSKIP("AddressSanitizer's quarantine keeps freed blocks resident; the bound is measured without it");
 #endif
         QFETCH(SimFault, fault);
+        m_client->setAnswerCaps(kCap, kCap);
         m_sim->scriptFault(QStringLiteral("Probe"), fault);
         const qint64 before = residentBytes();
         QCOMPARE(int(readNow(probe()).failure), int(Failure::TooLarge));
-        QVERIFY2(residentBytes() - before < ServiceClient::kMaxAnswerBytes + (48LL << 20),
+        QVERIFY2(residentBytes() - before < kCap + (48LL << 20),
                  qPrintable(QString::number((residentBytes() - before) >> 20) + QStringLiteral(" MB more")));
     }
 

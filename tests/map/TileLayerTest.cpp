@@ -1,3 +1,4 @@
+#include "FaultRows.h"
 #include "MapTestSupport.h"
 #include "ResidentMemory.h"
 #include "ServiceSimulator.h"
@@ -9,7 +10,6 @@
 #include <QLabel>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QElapsedTimer>
 #include <QSignalSpy>
 
 #include <cmath>
@@ -156,7 +156,7 @@ private Q_SLOTS:
     void hostileTileAnswersEnd_data()
     {
         QTest::addColumn<SimFault>("fault");
-        QTest::newRow("trickle") << SimFault::trickle(100);
+        QTest::newRow("trickle") << SimFault::trickle(kFaultTrickleMs);
         QTest::newRow("endless") << SimFault::endless();
         QTest::newRow("oversize") << SimFault::oversize(TileLayer::kMaxTileBytes + 1);
     }
@@ -166,25 +166,22 @@ private Q_SLOTS:
         QSKIP("AddressSanitizer's quarantine keeps freed blocks resident; the bound is measured without it");
 #endif
         QFETCH(SimFault, fault);
-        constexpr int kDeadlineMs = 600;
-        // Far past the deadline, so a loaded machine passes, yet short of what an unbounded answer would take.
-        constexpr int kEndsWithinMs = 10000;
+        // Half the default deadline: only a download that ignores the short one takes that long. A trickle that
+        // ran to its end would leave its tile.
+        constexpr int kEndsWithinMs = TileLayer::kTileDeadlineMs / 2;
         ServiceSimulator simulator;
         QVERIFY(simulator.listen());
         simulator.scriptFault(QStringLiteral("tiles/"), fault);
         ShownMap shown;
         MapView &map = *shown.map;
-        map.tileLayer()->setDownloadLimits({TileLayer::kMaxTileBytes, kDeadlineMs});
+        map.tileLayer()->setDownloadLimits({TileLayer::kMaxTileBytes, kFaultDeadlineMs});
         map.setTileSource(MapView::MapType::Standard,
                           TileSource{simulator.root().toString() + QStringLiteral("tiles/{z}/{x}/{y}.png"), {}, 0, 19});
         map.setZoomLevel(15, false);
         const qint64 before = residentBytes();
-        QElapsedTimer clock;
-        clock.start();
         map.viewport()->grab();
         QTRY_VERIFY(!simulator.requests().isEmpty());
         QTRY_COMPARE_WITH_TIMEOUT(map.tileLayer()->pendingCount(), 0, kEndsWithinMs);
-        QVERIFY(clock.elapsed() < kEndsWithinMs);
         const QPoint centre = tileOf(22.5431, 114.0579, 15);
         QVERIFY(!map.tileLayer()->hasTile(15, centre.x(), centre.y()));
         // Up to six tiles at once, each stopped at its cap.

@@ -3,6 +3,7 @@
 #include "ConversationListModel.h"
 #include "DeviceWarnCell.h"
 #include "DeviceWarningVC.h"
+#include "FaultRows.h"
 #include "MessageInfoVC.h"
 #include "MessageScreens.h"
 #include "NavigationItem.h"
@@ -234,7 +235,7 @@ private Q_SLOTS:
         QTest::newRow("HTML page with 200") << SimFault::html() << -1 << 100;
         QTest::newRow("dropped") << SimFault::drop() << -1 << 100;
         QTest::newRow("endless body") << SimFault::endless() << -1 << 100;
-        QTest::newRow("trickle past the deadline") << SimFault::trickle(400) << -1 << 100;
+        QTest::newRow("trickle past the deadline") << SimFault::trickle(kFaultTrickleMs) << -1 << 100;
     }
 
     void nextPollFollowsTheOutcome()
@@ -243,7 +244,7 @@ private Q_SLOTS:
         QFETCH(int, count);
         QFETCH(int, interval);
         TabFixture f;
-        ServiceClient::sharedClient().setTransferTimeouts(1500, ServiceClient::kTraceTransferTimeoutMs);
+        ServiceClient::sharedClient().setTransferTimeouts(kFaultDeadlineMs, ServiceClient::kTraceTransferTimeoutMs);
         // Until the first poll has ended: the network layer sends a dropped POST once more by itself.
         f.sim().scriptFault(QStringLiteral("PopManyQueryMessage"), fault);
         QSignalSpy finished(f.tab, &DeviceWarningVC::pollFinished);

@@ -2,6 +2,7 @@
 
 #include "ConversationModel.h"
 #include "FakeVoicePlayer.h"
+#include "FaultRows.h"
 #include "MessageCell.h"
 #include "MessageFileFetcher.h"
 #include "MessageFileRules.h"
@@ -157,7 +158,7 @@ private Q_SLOTS:
         QFETCH(int, type);
         QFETCH(SimFault, fault);
         MessagesFixture f;
-        ServiceClient::sharedClient().setTransferTimeouts(800, ServiceClient::kTraceTransferTimeoutMs);
+        ServiceClient::sharedClient().setTransferTimeouts(kFaultDeadlineMs, ServiceClient::kTraceTransferTimeoutMs);
         const auto [name, url] = serverFile(f, type, type == 4 ? pngOf(10, 10) : kVoice);
         f.sim().scriptFault(kFiles, fault);
         if (type == 4) {

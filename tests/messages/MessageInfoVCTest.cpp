@@ -3,6 +3,7 @@
 #include "ConversationModel.h"
 #include "FakeImagePicker.h"
 #include "FakeVoiceRecorder.h"
+#include "FaultRows.h"
 #include "MessageInfoVC.h"
 #include "MessageUpload.h"
 #include "OnScreenKeyboard.h"
@@ -380,7 +381,7 @@ private Q_SLOTS:
     {
         QFETCH(SimFault, fault);
         ConversationFixture f;
-        ServiceClient::sharedClient().setTransferTimeouts(800, ServiceClient::kTraceTransferTimeoutMs);
+        ServiceClient::sharedClient().setTransferTimeouts(kFaultDeadlineMs, ServiceClient::kTraceTransferTimeoutMs);
         Helper::setNoticeTiming({std::chrono::milliseconds(60000), std::chrono::milliseconds(1)});
         f.sim().scriptFault(kUpload, fault);
         f.show();

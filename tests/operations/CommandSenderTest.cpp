@@ -2,6 +2,7 @@
 
 #include "CommandPopups.h"
 #include "ElectricPopup.h"
+#include "FaultRows.h"
 #include "NetworkActivity.h"
 #include "ServiceRequest.h"
 #include "TestRegistry.h"
@@ -60,14 +61,14 @@ private Q_SLOTS:
         QTest::newRow("dropped") << SimFault::drop();
         QTest::newRow("no answer") << SimFault::noAnswer();
         QTest::newRow("endless") << SimFault::endless();
-        QTest::newRow("trickle past the deadline") << SimFault::trickle(200);
+        QTest::newRow("trickle past the deadline") << SimFault::trickle(kFaultTrickleMs);
     }
 
     void failures()
     {
         QFETCH(SimFault, fault);
         DeviceScreensSession session;
-        CommandSender::setDeadline(1000);
+        CommandSender::setDeadline(kFaultDeadlineMs);
         session.sim().scriptFault(QStringLiteral("KVD007SetGPSOpen"), fault);
         const auto record = gpsRecord(kScooter, 1);
         QList<bool> outcomes;

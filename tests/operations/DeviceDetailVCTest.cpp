@@ -385,8 +385,7 @@ private Q_SLOTS:
         const std::shared_ptr<Device> record = f.menu->deviceDetail();
         f.session.sim().scriptFault(kDetail, fault);
         f.reappear();
-        // An endless body is read up to the size cap: seconds on a loaded machine or under a sanitizer.
-        QTRY_VERIFY_WITH_TIMEOUT(!f.menu->isLoading(), 20000);
+        QTRY_VERIFY(!f.menu->isLoading());
         QTRY_COMPARE(notices(f.menu), QStringList{text("bad_netword")});
         QCOMPARE(f.menu->deviceDetail().get(), record.get());
         QTRY_COMPARE(f.menu->tableView()->numberOfSections(), 3);

@@ -3,6 +3,7 @@
 #include "CenterNumberVC.h"
 #include "CommandInputs.h"
 #include "CommandPopups.h"
+#include "FaultRows.h"
 #include "ListenNumberVC.h"
 #include "NetworkActivity.h"
 #include "TestRegistry.h"
@@ -178,7 +179,7 @@ private Q_SLOTS:
     void centerFailureKeepsTheNumber()
     {
         QFETCH(int, fault);
-        CommandSender::setDeadline(1500);
+        CommandSender::setDeadline(kFaultDeadlineMs);
         m_f->session.sim().scriptFault(QStringLiteral("KVD008SetCenter"), faults().at(std::size_t(fault)).second);
         const std::shared_ptr<Device> device = numberRecord(kMinibus, 33);
         auto *popup = m_f->show<CenterNumberVC>(PopupKind::CenterNumber, device);

@@ -3,6 +3,7 @@
 #include "DBManager.h"
 #include "DemoDevices.h"
 #include "DeviceListVCDelegate.h"
+#include "FaultRows.h"
 #include "HomePageButton.h"
 #include "LocalDates.h"
 #include "MainMenuVC.h"
@@ -367,7 +368,7 @@ private Q_SLOTS:
         QTest::newRow("drop") << SimFault::drop();
         QTest::newRow("no answer") << SimFault::noAnswer();
         QTest::newRow("endless") << SimFault::endless();
-        QTest::newRow("trickle") << SimFault::trickle(200);
+        QTest::newRow("trickle") << SimFault::trickle(kFaultTrickleMs);
     }
 
     void refusedChangeRestores()
@@ -375,7 +376,7 @@ private Q_SLOTS:
         QFETCH(SimFault, fault);
         SecurityFixture f;
         f.openLoaded(kPickup, 21);
-        CommandSender::setDeadline(1000);
+        CommandSender::setDeadline(kFaultDeadlineMs);
         const QList<bool> before = f.switchStates();
         const QJsonObject setBefore = f.screen->settingDic();
         f.session.sim().scriptFault(kOptions, fault);
@@ -411,7 +412,7 @@ private Q_SLOTS:
             QTest::addRow("%s html", name.constData()) << operation << SimFault::html();
             QTest::addRow("%s d null", name.constData()) << operation << SimFault::nullD();
             QTest::addRow("%s drop", name.constData()) << operation << SimFault::drop();
-            QTest::addRow("%s trickle", name.constData()) << operation << SimFault::trickle(400);
+            QTest::addRow("%s trickle", name.constData()) << operation << SimFault::trickle(kFaultTrickleMs);
             QTest::addRow("%s endless", name.constData()) << operation << SimFault::endless();
         }
     }
@@ -421,7 +422,7 @@ private Q_SLOTS:
         QFETCH(QString, operation);
         QFETCH(SimFault, fault);
         SecurityFixture f;
-        ServiceClient::sharedClient().setTransferTimeouts(1500, ServiceClient::kTraceTransferTimeoutMs);
+        ServiceClient::sharedClient().setTransferTimeouts(kFaultDeadlineMs, ServiceClient::kTraceTransferTimeoutMs);
         f.session.sim().scriptFault(operation, fault);
         f.open(listRow(kPickup, 21));
         QTRY_COMPARE_WITH_TIMEOUT(notices(f.screen), QStringList{text("bad_netword")}, 10000);

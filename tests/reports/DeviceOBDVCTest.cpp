@@ -127,10 +127,11 @@ private Q_SLOTS:
     void aTrickledAnswerStillArrives()
     {
         DataListFixture f;
-        f.session.sim().scriptFault(kItems, SimFault::trickle(1));
+        // The demo list, about 1.2 KB, in some 20 pieces.
+        f.session.sim().scriptFault(kItems, SimFault::trickle(5, 64));
         f.open();
         QVERIFY(f.list->isLoading());
-        QTRY_VERIFY_WITH_TIMEOUT(!f.list->isLoading(), 20000);
+        QTRY_VERIFY(!f.list->isLoading());
         QVERIFY(f.list->dataList() && !f.list->dataList()->rows.isEmpty());
         QVERIFY(notices(f.list).isEmpty());
     }

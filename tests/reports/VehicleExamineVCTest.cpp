@@ -14,7 +14,6 @@
 #include "Texts.h"
 #include "VehicleExamineVC.h"
 
-#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QListWidget>
@@ -127,20 +126,20 @@ private Q_SLOTS:
         QCOMPARE(QString::fromLatin1(request.header("Cookie")), f.session.cookie());
     }
 
-    void aTwoSecondScanEndsWithTintedRows()
+    // The pacer takes the scan's steps (here one a millisecond); the test takes the rest to the end.
+    void aScanEndsWithTintedRows()
     {
         ExamineFixture f;
         f.script(SimFault::status(200, kThreeItems));
-        QElapsedTimer clock;
-        clock.start();
-        f.open(0, 0);
+        f.open(1);
         QVERIFY(!f.finished());
-        QTRY_VERIFY_WITH_TIMEOUT(f.finished(), 10000);
-        const qint64 took = clock.elapsed();
-        QVERIFY2(took >= 1900 && took < 8000, qPrintable(QString::number(took)));
+        QTRY_VERIFY(f.screen->progressView()->value() >= 3);
+        QTRY_VERIFY(f.screen->dataList().has_value());
+        f.steps(100);
+        QVERIFY(f.finished());
+        QCOMPARE(f.screen->rowTexts(), kThreeRows);
 
         QCOMPARE(f.label(), Texts::text("scan_finish"));
-        QCOMPARE(f.screen->rowTexts(), kThreeRows);
         for (int r = 0; r < 3; ++r) {
             QCOMPARE(f.row(r)->textAlignment(), int(Qt::AlignLeft | Qt::AlignVCenter));
             QCOMPARE(f.row(r)->sizeHint().height(), 35);
@@ -223,12 +222,13 @@ private Q_SLOTS:
         QFETCH(bool, networkNotice);
         ExamineFixture f;
         f.script(answer);
-        f.open(1);
+        f.open(kNever);
         if (networkNotice)
             QTRY_COMPARE(notices(f.screen), QStringList{Texts::text("bad_netword")});
         else
             QTRY_VERIFY(f.screen->dataList().has_value());
-        QTRY_VERIFY(f.finished());
+        f.steps(100);
+        QVERIFY(f.finished());
         QCOMPARE(f.label(), Texts::text("scan_failed"));
         QCOMPARE(f.screen->rowTexts(), QStringList{Texts::text("no_scan_to_OBD_news")});
         QCOMPARE(f.row(0)->textAlignment(), int(Qt::AlignHCenter | Qt::AlignVCenter));
@@ -251,15 +251,17 @@ private Q_SLOTS:
         QFETCH(SimFault, fault);
         ExamineFixture f;
         f.script(SimFault::status(200, kThreeItems));
-        f.open(1);
-        QTRY_VERIFY(f.finished());
-        QTRY_COMPARE(f.screen->rowTexts(), kThreeRows);
+        f.open(kNever);
+        QTRY_VERIFY(f.screen->dataList().has_value());
+        f.steps(100);
+        QCOMPARE(f.screen->rowTexts(), kThreeRows);
 
         f.script(fault);
         f.host.cover();
         f.host.uncover();
         QTRY_COMPARE(notices(f.screen), QStringList{Texts::text("bad_netword")});
-        QTRY_VERIFY(f.finished());
+        f.steps(100);
+        QVERIFY(f.finished());
         QCOMPARE(f.screen->rowTexts(), kThreeRows);
         QCOMPARE(f.label(), Texts::text("scan_finish"));
     }
@@ -267,8 +269,9 @@ private Q_SLOTS:
     void aListAfterTheEndIsShownAsAtTheEnd_data()
     {
         QTest::addColumn<SimFault>("late");
-        QTest::newRow("delayed") << SimFault::delay(1500);
-        QTest::newRow("trickled") << SimFault::trickle(1);
+        QTest::newRow("delayed") << SimFault::delay(100);
+        // The demo list, about 1.2 KB, in some 20 pieces.
+        QTest::newRow("trickled") << SimFault::trickle(5, 64);
     }
 
     void aListAfterTheEndIsShownAsAtTheEnd()
@@ -276,14 +279,15 @@ private Q_SLOTS:
         QFETCH(SimFault, late);
         ExamineFixture f;
         f.script(late);
-        f.open(1);
-        QTRY_VERIFY(f.finished());
+        f.open(kNever);
+        f.steps(100);
+        QVERIFY(f.finished());
         QVERIFY(!f.screen->dataList());
         QCOMPARE(f.label(), Texts::text("scan_failed"));
         QCOMPARE(f.screen->rowTexts(), QStringList{Texts::text("no_scan_to_OBD_news")});
 
         // The simulator's demo list: a dozen items, engine speed first.
-        QTRY_COMPARE_WITH_TIMEOUT(f.label(), Texts::text("scan_finish"), 20000);
+        QTRY_COMPARE(f.label(), Texts::text("scan_finish"));
         QCOMPARE(f.screen->rowTexts().size(), 12);
         QVERIFY(f.screen->rowTexts().constFirst().startsWith(QStringLiteral("Engine speed: ")));
         QCOMPARE(f.paintedRow(1), QColor(244, 244, 245));
@@ -300,9 +304,10 @@ private Q_SLOTS:
     {
         ExamineFixture f;
         f.script(SimFault::status(200, kThreeItems));
-        f.open(1);
-        QTRY_VERIFY(f.finished());
-        QTRY_COMPARE(f.screen->rowTexts(), kThreeRows);
+        f.open(kNever);
+        QTRY_VERIFY(f.screen->dataList().has_value());
+        f.steps(100);
+        QCOMPARE(f.screen->rowTexts(), kThreeRows);
 
         f.script(SimFault::status(200, "{\"d\":[]}"));
         f.host.cover();
@@ -310,7 +315,8 @@ private Q_SLOTS:
         QVERIFY(f.scanningFromScratch());
         QVERIFY(f.screen->pacer().isActive());
         QTRY_COMPARE(f.requests(kItems).size(), 2);
-        QTRY_VERIFY(f.finished());
+        f.steps(100);
+        QVERIFY(f.finished());
         QTRY_COMPARE(f.label(), Texts::text("scan_failed"));
         QCOMPARE(f.screen->rowTexts(), QStringList{Texts::text("no_scan_to_OBD_news")});
     }
@@ -456,13 +462,15 @@ private Q_SLOTS:
         f.open(kNever);
         f.screen->setTravelInterval(1);
         StripedProgressBar *bar = f.screen->progressView();
-        f.screen->travel(0.5f);
+        f.screen->travel(0.05f);
         QTRY_VERIFY(!f.screen->travelTimer().isActive());
-        QCOMPARE(bar->value(), 50);
+        QCOMPARE(bar->value(), 5);
         // Already past a lower target: no step.
-        f.screen->travel(0.3f);
-        QCOMPARE(bar->value(), 50);
+        f.screen->travel(0.03f);
+        QCOMPARE(bar->value(), 5);
         QVERIFY(!f.screen->travelTimer().isActive());
+        // The last steps to the top.
+        bar->setValue(96);
         f.screen->travel(1.0f);
         QTRY_VERIFY(!f.screen->travelTimer().isActive());
         QCOMPARE(bar->value(), 100);

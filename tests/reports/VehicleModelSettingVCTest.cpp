@@ -1,5 +1,6 @@
 #include "ReportsFixture.h"
 
+#include "FaultRows.h"
 #include "SentAddresses.h"
 #include "TestRegistry.h"
 #include "Texts.h"
@@ -33,11 +34,6 @@ QString operationOf(Field field)
 
 struct ChooserFixture : ScreenFixture
 {
-    ChooserFixture()
-    {
-        ServiceClient::sharedClient().setTransferTimeouts(1500, 1500);
-    }
-
     ~ChooserFixture()
     {
         ServiceClient::sharedClient().setTransferTimeouts(ServiceClient::kTransferTimeoutMs,
@@ -297,7 +293,7 @@ private Q_SLOTS:
         QTest::newRow("500") << SimFault::status(500) << false;
         QTest::newRow("HTML") << SimFault::html() << false;
         QTest::newRow("dropped") << SimFault::drop() << false;
-        QTest::newRow("trickle") << SimFault::trickle(400) << false;
+        QTest::newRow("trickle") << SimFault::trickle(kFaultTrickleMs) << false;
         QTest::newRow("endless") << SimFault::endless() << false;
         QTest::newRow("no answer") << SimFault::noAnswer() << false;
     }
@@ -310,6 +306,7 @@ private Q_SLOTS:
         f.open();
         f.session.sim().scriptFault(kSave, fault);
         f.fillForm();
+        ServiceClient::sharedClient().setTransferTimeouts(kFaultDeadlineMs, kFaultDeadlineMs);
         f.chooser->doneButton()->click();
         // A second press while the first is under way sends nothing more.
         f.chooser->doneButton()->click();
@@ -409,7 +406,7 @@ private Q_SLOTS:
         QTest::newRow("d null") << SimFault::nullD();
         QTest::newRow("empty") << SimFault::empty();
         QTest::newRow("dropped") << SimFault::drop();
-        QTest::newRow("trickle") << SimFault::trickle(400);
+        QTest::newRow("trickle") << SimFault::trickle(kFaultTrickleMs);
         QTest::newRow("endless") << SimFault::endless();
         QTest::newRow("no answer") << SimFault::noAnswer();
     }
@@ -424,6 +421,7 @@ private Q_SLOTS:
         QCOMPARE(rows.size(), 4);
         f.chooser->choiceButton(Field::Brand)->click();
         f.session.sim().scriptFault(kBrands, fault);
+        ServiceClient::sharedClient().setTransferTimeouts(kFaultDeadlineMs, kFaultDeadlineMs);
         f.chooser->choiceButton(Field::Brand)->click();
         QTRY_COMPARE_WITH_TIMEOUT(alertMessages(), QStringList{Texts::text(QStringLiteral("loading_failed"))}, 20000);
         QVERIFY(!f.chooser->isLoading());

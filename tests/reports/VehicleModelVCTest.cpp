@@ -1,5 +1,6 @@
 #include "ReportsFixture.h"
 
+#include "FaultRows.h"
 #include "ReportScreens.h"
 #include "ScreenFactory.h"
 #include "SegmentedControl.h"
@@ -299,7 +300,7 @@ private Q_SLOTS:
             QTest::addRow("%s: empty", name.constData()) << operation << SimFault::empty();
             QTest::addRow("%s: dropped", name.constData()) << operation << SimFault::drop();
             QTest::addRow("%s: endless", name.constData()) << operation << SimFault::endless();
-            QTest::addRow("%s: trickle", name.constData()) << operation << SimFault::trickle(400);
+            QTest::addRow("%s: trickle", name.constData()) << operation << SimFault::trickle(kFaultTrickleMs);
             QTest::addRow("%s: no answer", name.constData()) << operation << SimFault::noAnswer();
         }
     }
@@ -309,7 +310,7 @@ private Q_SLOTS:
         QFETCH(QString, operation);
         QFETCH(SimFault, fault);
         SheetFixture f;
-        ServiceClient::sharedClient().setTransferTimeouts(1500, 1500);
+        ServiceClient::sharedClient().setTransferTimeouts(kFaultDeadlineMs, kFaultDeadlineMs);
         const auto restore = qScopeGuard([] {
             ServiceClient::sharedClient().setTransferTimeouts(ServiceClient::kTransferTimeoutMs,
                                                              ServiceClient::kTraceTransferTimeoutMs);
@@ -362,7 +363,7 @@ private Q_SLOTS:
         QTest::newRow("dropped") << std::optional(SimFault::drop()) << demo << true;
         QTest::newRow("over 2 MB") << std::optional(SimFault::oversize(3 << 20)) << demo << true;
         QTest::newRow("endless") << std::optional(SimFault::endless()) << demo << true;
-        QTest::newRow("trickle past the deadline") << std::optional(SimFault::trickle(400)) << demo << true;
+        QTest::newRow("trickle past the deadline") << std::optional(SimFault::trickle(kFaultTrickleMs)) << demo << true;
         QTest::newRow("unknown logo") << std::optional<SimFault>() << QJsonValue(QStringLiteral("nobody.png")) << true;
         QTest::newRow("no address from the name") << std::optional<SimFault>() << QJsonValue(QStringLiteral("au rora.png")) << false;
         QTest::newRow("name leaves the folder") << std::optional<SimFault>() << QJsonValue(QStringLiteral("../../Server/x.png")) << false;
@@ -377,7 +378,7 @@ private Q_SLOTS:
         SheetFixture f;
         f.open();
         QTRY_VERIFY(f.hasLogo());
-        f.sheet->setLogoDeadline(1200);
+        f.sheet->setLogoDeadline(kFaultDeadlineMs);
         f.session.sim().clearRequests();
         if (fault)
             f.session.sim().scriptFault(kLogos, *fault);

@@ -1,10 +1,10 @@
 #include "BannerOperations.h"
+#include "FaultRows.h"
 #include "ResidentMemory.h"
 #include "Scrollboard.h"
 #include "ServiceSimulator.h"
 #include "TestRegistry.h"
 
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QTest>
 
@@ -21,7 +21,7 @@ private Q_SLOTS:
         QTest::addColumn<std::optional<SimFault>>("fault");
         QTest::addColumn<bool>("shown");
         QTest::newRow("picture") << std::optional<SimFault>() << true;
-        QTest::newRow("trickle") << std::optional(SimFault::trickle(100)) << false;
+        QTest::newRow("trickle") << std::optional(SimFault::trickle(kFaultTrickleMs)) << false;
         QTest::newRow("endless") << std::optional(SimFault::endless()) << false;
         QTest::newRow("oversize") << std::optional(SimFault::oversize(Scrollboard::kMaxPictureBytes + 1)) << false;
     }
@@ -32,25 +32,22 @@ private Q_SLOTS:
 #endif
         QFETCH(std::optional<SimFault>, fault);
         QFETCH(bool, shown);
-        constexpr int kDeadlineMs = 600;
-        // Far past the deadline, so a loaded machine passes, yet short of what an unbounded answer would take.
-        constexpr int kEndsWithinMs = 10000;
+        // Half the default deadline: only a download that ignores the short one takes that long. A trickle that
+        // ran to its end would show its picture.
+        constexpr int kEndsWithinMs = Scrollboard::kPictureTimeoutMs / 2;
         ServiceSimulator simulator;
         QVERIFY(simulator.listen());
         const QString folder = QString::fromLatin1(BannerOperations::kPath);
         if (fault)
             simulator.scriptFault(folder, *fault);
         Scrollboard board(QRect(0, 0, 320, 129));
-        board.setDownloadLimits({Scrollboard::kMaxPictureBytes, kDeadlineMs});
+        board.setDownloadLimits({Scrollboard::kMaxPictureBytes, kFaultDeadlineMs});
 
         const qint64 before = residentBytes();
-        QElapsedTimer clock;
-        clock.start();
         const QString base = simulator.root().toString() + folder;
         board.setOnlyImgs({base + QStringLiteral("banner1.png"), base + QStringLiteral("banner2.png")});
         QCOMPARE(board.pendingDownloads(), 2);
         QTRY_COMPARE_WITH_TIMEOUT(board.pendingDownloads(), 0, kEndsWithinMs);
-        QVERIFY(clock.elapsed() < kEndsWithinMs);
         for (const QLabel *view : board.imageViews())
             QCOMPARE(!view->pixmap().isNull(), shown);
         const qint64 grown = residentBytes() - before;

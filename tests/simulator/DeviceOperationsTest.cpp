@@ -3,7 +3,6 @@
 #include "TestRegistry.h"
 
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QLocale>
 #include <QRegularExpression>
@@ -164,14 +163,12 @@ void DeviceOperationsTest::deviceList()
         QCOMPARE(found.first()[QLatin1String("Serialnumber")].toString(), first);
 }
 
-// Paging the dealer's thousands 100 at a time gives every device once, in the order of the whole list.
+// Paging the dealer's thousands 100 at a time gives every device once, in the order of the whole list. The
+// whole list comes within the client's wait (bench_simulator times it).
 void DeviceOperationsTest::pagesTileTheList()
 {
-    QElapsedTimer clock;
-    clock.start();
     const QJsonArray all = d(QStringLiteral("GetDeviceList"), listBody({{"PageSize", 0}}), m_dealer)[QLatin1String("rows")].toArray();
     QCOMPARE(all.size(), kDealerBranch);
-    QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
 
     QStringList paged;
     for (int page = 1; paged.size() < kDealerBranch && page <= 60; ++page) {

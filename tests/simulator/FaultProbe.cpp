@@ -64,6 +64,7 @@ void FaultProbe::read()
         m_start += data.left(kKept - m_start.size());
     m_end = (m_end + data.right(kKept)).right(kKept);
     m_received += data.size();
+    ++m_pieces;
     if (m_received >= m_nextSample && m_baseline >= 0) {
         m_peakGrowth = std::max(m_peakGrowth, residentBytes() - m_baseline);
         m_nextSample = m_received + kSampleEvery;

@@ -27,6 +27,8 @@ public:
     QByteArray start() const { return m_start; }
     QByteArray end() const { return m_end; }
     qint64 received() const { return m_received; }
+    // Reads that brought body bytes: at most one per piece the server wrote, fewer when pieces ran together.
+    int pieces() const { return m_pieces; }
     // Milliseconds from the request to the latest body byte; -1 before one came.
     qint64 lastByteMs() const { return m_lastByteMs; }
     qint64 elapsedMs() const { return m_clock.elapsed(); }
@@ -51,6 +53,7 @@ private:
     QByteArray m_start;
     QByteArray m_end;
     qint64 m_received = 0;
+    int m_pieces = 0;
     qint64 m_lastByteMs = -1;
     qint64 m_baseline = -1;
     qint64 m_peakGrowth = -1;

@@ -174,7 +174,7 @@ void SimControlRouteTest::faultOptionOfTheExecutable()
     QVERIFY(help.waitForFinished(10000));
     const QByteArray usage = help.readAllStandardOutput();
     QVERIFY(usage.contains("--fault <TARGET:KIND[=VALUE]>"));
-    QVERIFY(usage.contains("trickle[=MS]"));
+    QVERIFY(usage.contains("trickle[=MS[,BYTES]]"));
 
     QProcess refused;
     refused.start(program, {QStringLiteral("--fault"), QStringLiteral("Login:bogus")});

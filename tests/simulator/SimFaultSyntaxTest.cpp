@@ -26,6 +26,8 @@ void SimFaultSyntaxTest::faultOption_data()
     QTest::newRow("status without code") << "Login:status" << "Login" << "status=500";
     QTest::newRow("trickle with interval") << "GetDeviceList:trickle=2000" << "GetDeviceList" << "trickle=2000";
     QTest::newRow("trickle without interval") << "Login:trickle" << "Login" << "trickle=2000";
+    QTest::newRow("trickle with bytes a tick") << "Login:trickle=20,64" << "Login" << "trickle=20,64";
+    QTest::newRow("trickle of one byte a tick") << "Login:trickle=20,1" << "Login" << "trickle=20";
     QTest::newRow("oversize in bytes") << "Login:oversize=1000" << "Login" << "oversize=1000";
     QTest::newRow("oversize in M") << "Login:oversize=70M" << "Login" << "oversize=73400320";
     QTest::newRow("oversize in k") << "Login:oversize=2k" << "Login" << "oversize=2048";
@@ -52,6 +54,9 @@ void SimFaultSyntaxTest::faultOption_data()
     QTest::newRow("trickle of zero") << "Login:trickle=0" << "" << "";
     QTest::newRow("negative interval") << "Login:trickle=-5" << "" << "";
     QTest::newRow("blank before value") << "Login:trickle= 5" << "" << "";
+    QTest::newRow("trickle of no bytes a tick") << "Login:trickle=20,0" << "" << "";
+    QTest::newRow("trickle without the byte count") << "Login:trickle=20," << "" << "";
+    QTest::newRow("byte count on another kind") << "Login:delay=20,4" << "" << "";
     QTest::newRow("plus sign") << "Login:delay=+5" << "" << "";
     QTest::newRow("empty value") << "Login:delay=" << "" << "";
     QTest::newRow("unknown unit") << "Login:oversize=2X" << "" << "";
@@ -91,6 +96,12 @@ void SimFaultSyntaxTest::json_data()
                                      << "trickle=200" << -1 << QByteArray();
     QTest::newRow("value in kind") << QByteArray(R"({"target":"Login","kind":"trickle=300","intervalMs":5})")
                                    << "trickle=300" << -1 << QByteArray();
+    QTest::newRow("bytes a tick as member")
+        << QByteArray(R"({"target":"Login","kind":"trickle","intervalMs":20,"bytesPerTick":64})") << "trickle=20,64"
+        << -1 << QByteArray();
+    QTest::newRow("bytes a tick at the default interval")
+        << QByteArray(R"({"target":"Login","kind":"trickle","bytesPerTick":64})") << "trickle=2000,64" << -1
+        << QByteArray();
     QTest::newRow("value as text") << QByteArray(R"({"target":"Login","kind":"status","status":"503"})")
                                    << "status=503" << -1 << QByteArray(R"({"Message":"error"})");
     QTest::newRow("status with body") << QByteArray(R"({"target":"Login","kind":"status","status":500,"body":"<p>"})")
@@ -109,6 +120,9 @@ void SimFaultSyntaxTest::json_data()
                                       << QByteArray();
     QTest::newRow("fractional times") << QByteArray(R"({"target":"Login","kind":"drop","times":1.5})") << "" << 0
                                       << QByteArray();
+    QTest::newRow("no bytes a tick")
+        << QByteArray(R"({"target":"Login","kind":"trickle","intervalMs":20,"bytesPerTick":0})") << "" << 0
+        << QByteArray();
     QTest::newRow("times as text") << QByteArray(R"({"target":"Login","kind":"drop","times":"2"})") << "" << 0
                                    << QByteArray();
 }

@@ -12,6 +12,8 @@ namespace {
 const QString kLogin = QStringLiteral("Login");
 const QString kTile = QStringLiteral("tiles/1/0/0.png");
 const QByteArray kPngStart = QByteArray::fromHex("89504e47");
+// The most the process may grow while a large body streams through it (it grows by about 2 MB).
+constexpr qint64 kFlatBytes = 8LL << 20;
 
 QByteArray demoLogin()
 {
@@ -49,6 +51,7 @@ class SimulatorFaultsTest : public QObject
 private Q_SLOTS:
     void completeAnswers_data();
     void completeAnswers();
+    void trickleSendsItsBytesATick();
     void streamsStopWhenClientAborts_data();
     void streamsStopWhenClientAborts();
     void largeBodiesKeepMemoryFlat_data();
@@ -133,6 +136,21 @@ void SimulatorFaultsTest::completeAnswers()
     QVERIFY(!simulator.requests().isEmpty());
 }
 
+// Four bytes a tick: the 10 bytes of {"d":true} come in three pieces (fewer if they run together), not ten.
+void SimulatorFaultsTest::trickleSendsItsBytesATick()
+{
+    ServiceSimulator simulator;
+    QVERIFY(simulator.listen());
+    simulator.scriptFault(kLogin, SimFault::trickle(20, 4));
+
+    const auto answer = probe(simulator, target(false));
+    QTRY_VERIFY(answer->finished());
+    QCOMPARE(answer->error(), QNetworkReply::NoError);
+    QCOMPARE(answer->start(), QByteArray(R"({"d":true})"));
+    QVERIFY2(answer->pieces() <= 3, qPrintable(QString::number(answer->pieces())));
+    QVERIFY2(answer->lastByteMs() >= 40, qPrintable(QString::number(answer->lastByteMs())));
+}
+
 void SimulatorFaultsTest::streamsStopWhenClientAborts_data()
 {
     QTest::addColumn<bool>("route");
@@ -143,7 +161,7 @@ void SimulatorFaultsTest::streamsStopWhenClientAborts_data()
     for (const bool route : {false, true}) {
         const char *where = route ? "route" : "operation";
         QTest::addRow("%s: endless", where) << route << SimFault::endless() << qint64(8 * 1024 * 1024) << 0;
-        QTest::addRow("%s: trickle", where) << route << SimFault::trickle(100) << qint64(4) << 380;
+        QTest::addRow("%s: trickle", where) << route << SimFault::trickle(25) << qint64(4) << 95;
         QTest::addRow("%s: no answer", where) << route << SimFault::noAnswer() << qint64(0) << 0;
     }
 }
@@ -185,8 +203,10 @@ void SimulatorFaultsTest::largeBodiesKeepMemoryFlat_data()
     QTest::addColumn<SimFault>("fault");
     QTest::addColumn<qint64>("enough");
 
-    QTest::newRow("oversize, 70 MB by default") << SimFault::oversize() << SimFault::kDefaultOversize;
-    QTest::newRow("endless") << SimFault::endless() << qint64(64) * 1024 * 1024;
+    // Twice the bound below, so a body held whole would break it.
+    const qint64 large = 2 * kFlatBytes;
+    QTest::newRow("oversize") << SimFault::oversize(large) << large;
+    QTest::newRow("endless") << SimFault::endless() << large;
 }
 
 void SimulatorFaultsTest::largeBodiesKeepMemoryFlat()
@@ -206,7 +226,7 @@ void SimulatorFaultsTest::largeBodiesKeepMemoryFlat()
     if (answer->peakGrowth() < 0)
         QSKIP("no /proc/self/statm to read the resident memory from");
     // Both ends live in this process; neither may hold the body.
-    QVERIFY2(answer->peakGrowth() < 32 * 1024 * 1024, qPrintable(QString::number(answer->peakGrowth())));
+    QVERIFY2(answer->peakGrowth() < kFlatBytes, qPrintable(QString::number(answer->peakGrowth())));
     if (fault.kind == SimFault::Kind::Oversize) {
         QTRY_VERIFY(answer->finished());
         QCOMPARE(answer->error(), QNetworkReply::NoError);

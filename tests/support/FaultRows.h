@@ -4,6 +4,14 @@
 
 #include <QTest>
 
+// The time-out of fault rows (the client's, a command's, a download's): short for a test, yet long for a
+// normal answer on a loaded machine.
+inline constexpr int kFaultDeadlineMs = 250;
+// The interval of a trickle that must end on that deadline: it never falls silent for as long, and the
+// shortest answer, {"d":true}, takes twice as long. The simulator shares the test's event loop, so a busy
+// machine delays the trickle as much as the deadline.
+inline constexpr int kFaultTrickleMs = 50;
+
 // The data rows of a "fault" column with the answers a screen's read must take as a failure: a server
 // error, an HTML page, "d" null where rows belong, a dropped connection and a body that never ends.
 inline void addReadFaultRows()

@@ -92,6 +92,12 @@ void ServiceClient::setTransferTimeouts(int normalMs, int traceMs)
     m_traceTransferTimeoutMs = traceMs;
 }
 
+void ServiceClient::setAnswerCaps(qint64 normalBytes, qint64 traceBytes)
+{
+    m_maxAnswerBytes = normalBytes;
+    m_maxTraceAnswerBytes = traceBytes;
+}
+
 QString ServiceClient::operationURL(const QString &path) const
 {
     return serviceRoot() + path;
@@ -190,7 +196,7 @@ DownloadGuard::Limits ServiceClient::limits(const Request &options, const QUrl &
 {
     const bool trace = isTrace(url);
     DownloadGuard::Limits limits;
-    limits.maxBytes = options.maxBytes > 0 ? options.maxBytes : trace ? kMaxTraceAnswerBytes : kMaxAnswerBytes;
+    limits.maxBytes = options.maxBytes > 0 ? options.maxBytes : trace ? m_maxTraceAnswerBytes : m_maxAnswerBytes;
     limits.deadlineMs = options.deadlineMs > 0 ? options.deadlineMs
                         : trace                ? m_traceTransferTimeoutMs
                                                : m_transferTimeoutMs;

@@ -24,7 +24,7 @@ public:
 
     static constexpr int kTransferTimeoutMs = 30'000;
     static constexpr int kTraceTransferTimeoutMs = 300'000;
-    // Size caps of an answer, checked while it arrives.
+    // Default size caps of an answer, checked while it arrives.
     static constexpr qint64 kMaxAnswerBytes = 64LL << 20;
     // A trace of 1,000,000 entries takes up to about 130 MB.
     static constexpr qint64 kMaxTraceAnswerBytes = 256LL << 20;
@@ -68,6 +68,8 @@ public:
 
     // Time-outs of a transfer; tests shorten them. Each is the inactivity time-out and the total deadline.
     void setTransferTimeouts(int normalMs, int traceMs);
+    // Size caps of an answer without a cap of its own; tests lower them.
+    void setAnswerCaps(qint64 normalBytes, qint64 traceBytes);
 
     // Builds the request as sent (address, headers, body); exposed for tests.
     QNetworkRequest buildRequest(const QString &url, const std::optional<QJsonObject> &parameters,
@@ -100,4 +102,6 @@ private:
     std::optional<QString> m_serviceRoot;
     int m_transferTimeoutMs = kTransferTimeoutMs;
     int m_traceTransferTimeoutMs = kTraceTransferTimeoutMs;
+    qint64 m_maxAnswerBytes = kMaxAnswerBytes;
+    qint64 m_maxTraceAnswerBytes = kMaxTraceAnswerBytes;
 };

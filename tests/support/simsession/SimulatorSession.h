@@ -13,11 +13,15 @@
 // The in-process simulator on 127.0.0.1 (port 0) as the app's service: the runtime configuration names its
 // root and access key, and the shared client sends there with the given body encoding and no session header.
 // Messages stored under an earlier simulator are gone: a fresh one numbers its messages from the start again,
-// and a stored id would refuse the new message that takes it. On the way out the configuration is as before,
-// and the client holds no session and the usual time-outs.
+// and a stored id would refuse the new message that takes it. Answers without a cap of their own stop at
+// kAnswerCap, so a row that reads an endless body ends soon. On the way out the configuration is as before,
+// and the client holds no session and the usual time-outs and caps.
 class SimulatorSession
 {
 public:
+    // The trace keeps its own, larger cap, as in the app.
+    static constexpr qint64 kAnswerCap = 1 << 20;
+
     explicit SimulatorSession(int bodyEncoding)
         : m_savedRuntime(AppConfig::runtime())
         , m_sim(std::make_unique<ServiceSimulator>())
@@ -31,6 +35,7 @@ public:
         client.setServiceRoot(runtime.serviceRoot);
         client.setBodyEncoding(bodyEncoding);
         client.setHeader("Cookie", std::nullopt);
+        client.setAnswerCaps(kAnswerCap, ServiceClient::kMaxTraceAnswerBytes);
         QVERIFY(DBManager::deleteAllUserMessageQuery());
     }
 
@@ -39,6 +44,7 @@ public:
         ServiceClient &client = ServiceClient::sharedClient();
         client.setHeader("Cookie", std::nullopt);
         client.setTransferTimeouts(ServiceClient::kTransferTimeoutMs, ServiceClient::kTraceTransferTimeoutMs);
+        client.setAnswerCaps(ServiceClient::kMaxAnswerBytes, ServiceClient::kMaxTraceAnswerBytes);
         AppConfig::setRuntime(m_savedRuntime);
     }
 

@@ -6,7 +6,6 @@
 #include "TableRowView.h"
 #include "TestRegistry.h"
 #include "Texts.h"
-#include "WebEngineTestSupport.h"
 #include "WebView.h"
 
 #include <QDesktopServices>
@@ -94,8 +93,6 @@ class ManualsTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { allowWebEngineHere(); }
-
     void theManualTable_data()
     {
         QTest::addColumn<int>("type");

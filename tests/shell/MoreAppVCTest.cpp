@@ -11,7 +11,6 @@
 #include "TableRowView.h"
 #include "TestRegistry.h"
 #include "Texts.h"
-#include "WebEngineTestSupport.h"
 
 #include <QJsonArray>
 #include <QPointer>
@@ -91,8 +90,6 @@ class MoreAppVCTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { allowWebEngineHere(); }
-
     void theRowsComeFromTheConfigDictionary()
     {
         MoreFixture f(kKeys, kImages);

@@ -99,8 +99,6 @@ class ReportPageTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { allowWebEngineHere(); }
-
     void theLanguageFollowsTheFirstPreferredLanguage_data()
     {
         QTest::addColumn<QStringList>("preferred");

@@ -1,21 +1,8 @@
 #pragma once
 
-#include <QByteArray>
 #include <QLoggingCategory>
 #include <QMutex>
 #include <QStringList>
-
-// QtWebEngine's renderer sandbox cannot start as root, nor in many CI containers; the tests load only the
-// package's pages and the loopback simulator, so they run it without (as scripts/test does). Must run
-// before the first web view of the process.
-inline void allowWebEngineHere()
-{
-    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    if (!flags.contains("--no-sandbox")) {
-        flags += flags.isEmpty() ? "--no-sandbox" : " --no-sandbox";
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
-    }
-}
 
 // Every message of the process while it lives, with debug output of the app's categories switched on.
 class LogCapture

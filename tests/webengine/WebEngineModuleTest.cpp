@@ -11,14 +11,6 @@ class WebEngineModuleTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    // The renderer's sandbox cannot start as root nor in many CI containers; these pages are the test's own.
-    void initTestCase()
-    {
-        QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-        if (!flags.contains("--no-sandbox"))
-            qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags + " --no-sandbox");
-    }
-
     // Until the module loads, nothing of the engine is set up, not even the OpenGL context it shares with
     // the widgets: on X11 that set-up takes longer than showing the first window.
     void theSharedContextComesWithTheModule()

@@ -98,7 +98,14 @@ QList<TourStage> places(TourScreens &screens, QObject *context)
         // The first place chosen: the driving route from the phone to it.
         {QStringLiteral("route.png"),
          [top] { TourUi::tapRow(TourUi::find<QAbstractItemView>(top(ScreenName::kNavigationOptVC), QStringLiteral("resultTV")), 0); },
-         [top] { return top(QStringLiteral("NavigationVC")) != nullptr; }, 20000},
+         // The places may still be on their way at the first tap: tap again until the route opens.
+         [top] {
+             if (top(QStringLiteral("NavigationVC")))
+                 return true;
+             TourUi::tapRow(TourUi::find<QAbstractItemView>(top(ScreenName::kNavigationOptVC), QStringLiteral("resultTV")), 0);
+             return false;
+         },
+         20000},
         // The tracking screen's route from the phone to the current device, with its first instruction.
         {QStringLiteral("tracking-route.png"),
          [&screens] { screens.push(ScreenName::kOnlineTrackVC, {{ScreenArg::kCurrentModel, 0}}); },

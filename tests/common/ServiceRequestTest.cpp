@@ -134,9 +134,10 @@ private Q_SLOTS:
         QTest::newRow("dropped") << std::optional(SimFault::drop()) << 0 << int(Failure::Transport) << 0;
         QTest::newRow("no answer") << std::optional(SimFault::noAnswer()) << 250 << int(Failure::Deadline) << 0;
         QTest::newRow("late answer") << std::optional(SimFault::delay(2000)) << 250 << int(Failure::Deadline) << 0;
-        // Bytes keep coming, so only the total deadline ends these. The trickle's 7 bytes take 700 ms.
+        // Bytes keep coming, so only the total deadline ends this. The trickle's 7 bytes take 700 ms.
         QTest::newRow("trickle") << std::optional(SimFault::trickle(100)) << 250 << int(Failure::Deadline) << 0;
-        QTest::newRow("endless") << std::optional(SimFault::endless()) << 800 << int(Failure::TooLarge) << 0;
+        // Only the cap ends this, with the normal deadline: a short one would race the cap on a loaded machine.
+        QTest::newRow("endless") << std::optional(SimFault::endless()) << 0 << int(Failure::TooLarge) << 0;
         QTest::newRow("oversize") << std::optional(SimFault::oversize(70LL << 20)) << 0 << int(Failure::TooLarge)
                                   << 0;
         QTest::newRow("empty 200") << std::optional(SimFault::empty()) << 0 << int(Failure::Unreadable) << 0;

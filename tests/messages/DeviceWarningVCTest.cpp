@@ -244,13 +244,17 @@ private Q_SLOTS:
         QFETCH(int, count);
         QFETCH(int, interval);
         TabFixture f;
-        ServiceClient::sharedClient().setTransferTimeouts(kFaultDeadlineMs, ServiceClient::kTraceTransferTimeoutMs);
+        // Only a row that needs the short deadline takes it, and only for the poll that fails.
+        if (endsOnDeadline(fault))
+            ServiceClient::sharedClient().setTransferTimeouts(kFaultDeadlineMs, ServiceClient::kTraceTransferTimeoutMs);
         // Until the first poll has ended: the network layer sends a dropped POST once more by itself.
         f.sim().scriptFault(QStringLiteral("PopManyQueryMessage"), fault);
         QSignalSpy finished(f.tab, &DeviceWarningVC::pollFinished);
         f.show();
         QVERIFY(finished.wait(5000));
         f.sim().clearFaults();
+        ServiceClient::sharedClient().setTransferTimeouts(ServiceClient::kTransferTimeoutMs,
+                                                         ServiceClient::kTraceTransferTimeoutMs);
         QCOMPARE(finished.first().first().toInt(), count);
         QVERIFY(f.tab->pollTimer().isActive());
         QCOMPARE(f.tab->pollTimer().interval(), interval);

@@ -422,7 +422,9 @@ private Q_SLOTS:
         QFETCH(QString, operation);
         QFETCH(SimFault, fault);
         SecurityFixture f;
-        ServiceClient::sharedClient().setTransferTimeouts(kFaultDeadlineMs, ServiceClient::kTraceTransferTimeoutMs);
+        // The other load goes out beside the failing one: only a row that needs the short deadline takes it.
+        if (endsOnDeadline(fault))
+            ServiceClient::sharedClient().setTransferTimeouts(kFaultDeadlineMs, ServiceClient::kTraceTransferTimeoutMs);
         f.session.sim().scriptFault(operation, fault);
         f.open(listRow(kPickup, 21));
         QTRY_COMPARE_WITH_TIMEOUT(notices(f.screen), QStringList{text("bad_netword")}, 10000);

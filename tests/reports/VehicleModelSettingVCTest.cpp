@@ -306,7 +306,9 @@ private Q_SLOTS:
         f.open();
         f.session.sim().scriptFault(kSave, fault);
         f.fillForm();
-        ServiceClient::sharedClient().setTransferTimeouts(kFaultDeadlineMs, kFaultDeadlineMs);
+        // Only a row that needs the short deadline takes it: a sound save on a loaded machine must not race it.
+        if (endsOnDeadline(fault))
+            ServiceClient::sharedClient().setTransferTimeouts(kFaultDeadlineMs, kFaultDeadlineMs);
         f.chooser->doneButton()->click();
         // A second press while the first is under way sends nothing more.
         f.chooser->doneButton()->click();

@@ -310,17 +310,20 @@ private Q_SLOTS:
         QFETCH(QString, operation);
         QFETCH(SimFault, fault);
         SheetFixture f;
-        ServiceClient::sharedClient().setTransferTimeouts(kFaultDeadlineMs, kFaultDeadlineMs);
-        const auto restore = qScopeGuard([] {
-            ServiceClient::sharedClient().setTransferTimeouts(ServiceClient::kTransferTimeoutMs,
-                                                             ServiceClient::kTraceTransferTimeoutMs);
-        });
         f.open();
         QTRY_VERIFY(f.hasLogo());
         const std::shared_ptr<const Device> record = f.sheet->deviceDetail();
         const QStringList basic = f.labels(VehicleModelSheet::Basic);
         const QStringList engine = f.labels(VehicleModelSheet::Engine);
 
+        // The short deadline once the sheet stands, and only for a row that needs it: the sound answers around
+        // the failing one must not race it on a loaded machine.
+        if (endsOnDeadline(fault))
+            ServiceClient::sharedClient().setTransferTimeouts(kFaultDeadlineMs, kFaultDeadlineMs);
+        const auto restore = qScopeGuard([] {
+            ServiceClient::sharedClient().setTransferTimeouts(ServiceClient::kTransferTimeoutMs,
+                                                             ServiceClient::kTraceTransferTimeoutMs);
+        });
         f.session.sim().clearRequests();
         f.session.sim().scriptFault(operation, fault);
         f.reappear();

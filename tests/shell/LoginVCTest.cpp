@@ -257,8 +257,10 @@ private Q_SLOTS:
         QCOMPARE(ShellSession::setting(SettingsKeys::kCookie), QStringLiteral("<absent>"));
         QVERIFY(!app.mainInterfaceShown());
 
-        // The next try goes out and succeeds.
+        // The next try goes out and succeeds, with the normal deadline.
         session.sim().clearFaults();
+        ServiceClient::sharedClient().setTransferTimeouts(ServiceClient::kTransferTimeoutMs,
+                                                         ServiceClient::kTraceTransferTimeoutMs);
         app.login->clickLogin();
         QVERIFY(finished.wait(10000));
         QCOMPARE(finished.last().first().toBool(), true);

@@ -41,7 +41,9 @@ private Q_SLOTS:
         if (fault)
             simulator.scriptFault(folder, *fault);
         Scrollboard board(QRect(0, 0, 320, 129));
-        board.setDownloadLimits({Scrollboard::kMaxPictureBytes, kFaultDeadlineMs});
+        // The short deadline for the faults only: a sound picture on a loaded machine must not race it.
+        if (fault)
+            board.setDownloadLimits({Scrollboard::kMaxPictureBytes, kFaultDeadlineMs});
 
         const qint64 before = residentBytes();
         const QString base = simulator.root().toString() + folder;

@@ -12,6 +12,14 @@ inline constexpr int kFaultDeadlineMs = 250;
 // machine delays the trickle as much as the deadline.
 inline constexpr int kFaultTrickleMs = 50;
 
+// Whether only a deadline ends the answer of fault (a trickle, no answer, a delay): the rows that need the short
+// deadline. Other rows keep the normal one, so the sound answers beside the fault never race it.
+inline bool endsOnDeadline(const SimFault &fault)
+{
+    return fault.kind == SimFault::Kind::Trickle || fault.kind == SimFault::Kind::NoAnswer
+           || fault.kind == SimFault::Kind::Delay;
+}
+
 // The data rows of a "fault" column with the answers a screen's read must take as a failure: a server
 // error, an HTML page, "d" null where rows belong, a dropped connection and a body that never ends.
 inline void addReadFaultRows()

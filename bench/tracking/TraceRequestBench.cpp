@@ -4,6 +4,7 @@
 // the process's resident memory rose above where it stood when the request left.
 #include "MapView.h"
 #include "OnlineTrackVC.h"
+#include "ReplayPlayer.h"
 #include "Screen.h"
 #include "ServiceClient.h"
 #include "Singleton.h"
@@ -179,7 +180,7 @@ FirstFrame requestToFirstFrame(const QString &root)
     OnlineTrackVC screen;
     screen.setCurrentModel(1);
     screen.setIsShowTrack(true);
-    screen.setStepsDrivenByCaller(true);
+    screen.player().setDrivenByCaller(true);
     screen.loadViewIfNeeded();
     screen.resize(320, 568);
     screen.mapView()->setTileSource(MapView::MapType::Standard, {});
@@ -192,9 +193,9 @@ FirstFrame requestToFirstFrame(const QString &root)
     QElapsedTimer clock;
     clock.start();
     screen.loadTrackStr();
-    while (!screen.trackList() && clock.elapsed() < 60'000)
+    while (!screen.player().trackList() && clock.elapsed() < 60'000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    if (!screen.trackList())
+    if (!screen.player().trackList())
         return {};
     screen.replayPlay();
     screen.updateTimer();
@@ -202,7 +203,7 @@ FirstFrame requestToFirstFrame(const QString &root)
     FirstFrame result;
     result.seconds = double(clock.nsecsElapsed()) / 1e9;
     result.peakAboveStart = statusBytes("VmHWM") - start;
-    result.entries = screen.trackList()->size();
+    result.entries = screen.player().trackList()->size();
     return result;
 }
 

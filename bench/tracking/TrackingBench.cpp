@@ -2,6 +2,7 @@
 #include "MapView.h"
 #include "MovingAnnotation.h"
 #include "OnlineTrackVC.h"
+#include "ReplayPlayer.h"
 #include "ReplayProgressStrip.h"
 #include "Screen.h"
 #include "ServiceClient.h"
@@ -88,7 +89,7 @@ struct ReplayScreen
         Screen::setAnimationsEnabled(true);
         screen.setCurrentModel(1);
         screen.setIsShowTrack(true);
-        screen.setStepsDrivenByCaller(true);
+        screen.player().setDrivenByCaller(true);
         screen.loadViewIfNeeded();
         screen.resize(size);
         screen.mapView()->setGeometry(0, 0, size.width(), size.height());
@@ -132,7 +133,7 @@ void BM_ReplayTick(benchmark::State &state)
         handlePostedEvents();
         state.ResumeTiming();
     }
-    state.counters["points"] = double(replay.screen.trackPath()->pointCount());
+    state.counters["points"] = double(replay.screen.player().trackPath()->pointCount());
     state.counters["line"] = double(replay.screen.trackLine()->pointCount());
 }
 
@@ -149,7 +150,7 @@ void BM_TraceAnswerToFirstPoint(benchmark::State &state)
         auto screen = std::make_unique<OnlineTrackVC>();
         screen->setCurrentModel(1);
         screen->setIsShowTrack(true);
-        screen->setStepsDrivenByCaller(true);
+        screen->player().setDrivenByCaller(true);
         screen->loadViewIfNeeded();
         screen->resize(320, 568);
         screen->mapView()->setGeometry(0, 33, 320, 538);
@@ -165,7 +166,7 @@ void BM_TraceAnswerToFirstPoint(benchmark::State &state)
         benchmark::DoNotOptimize(frame.constBits());
 
         state.PauseTiming();
-        entries = screen->trackList()->size();
+        entries = screen->player().trackList()->size();
         screen.reset();
         state.ResumeTiming();
     }

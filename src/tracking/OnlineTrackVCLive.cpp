@@ -1,26 +1,29 @@
-// The live half of the tracking screen: the poll, the device's marker and line, the callout and the popup.
+// What the tracking map shows of the device: the marker (live or replayed), the live line, the callout and the
+// popup.
 #include "OnlineTrackVC.h"
 
 #include "DeviceCalloutAnnotation.h"
 #include "DeviceCalloutView.h"
 #include "DeviceDetailModalVC.h"
-#include "DeviceListReaders.h"
 #include "FloatingPanel.h"
-#include "HelperSettings.h"
+#include "LivePoll.h"
 #include "MapView.h"
 #include "MovingAnnotation.h"
 #include "NavigationController.h"
+#include "NotificationCenter.h"
 #include "PulsingAnnotationView.h"
+#include "ReplayPlayer.h"
+#include "RouteToDevice.h"
 #include "RouteView.h"
 #include "Singleton.h"
-#include "TabBarController.h"
 #include "TrackingLogging.h"
-#include "TrackingRequests.h"
 #include "ValueKinds.h"
 
 #include <QPushButton>
 
 namespace {
+
+const QString kObjectMoved = QStringLiteral("Object Moved Notification");
 
 // The display pair of a row; none for a row without one (absent, or 0 and 0: the service's "no fix").
 std::optional<std::pair<double, double>> displayPosition(const MobileDeviceAndLocation &row)
@@ -36,47 +39,58 @@ std::optional<std::pair<double, double>> displayPosition(const MobileDeviceAndLo
 
 } // namespace
 
-void OnlineTrackVC::loadCurrentLocation()
+void OnlineTrackVC::removeMarker()
 {
-    m_pollTimer.stop();
-    const QString serialNumber = Singleton::shared().lastSerialnumber();
-    if (!Helper::isNOTStringNullOrWhitespace(std::optional<QString>(serialNumber))) {
-        showSelectDeviceAlert();
-        return;
+    if (m_movingObject) {
+        if (m_mapView->containsAnnotation(m_movingObject.get()))
+            m_mapView->removeAnnotation(m_movingObject.get());
+        m_movingObject.reset();
     }
-    TrackingRequests::deviceRow(serialNumber)
-        .read(this, &Tool::readDeviceListFromJson,
-              [this](const ServiceRequest::Result<EasyUIDataGrid<MobileDeviceAndLocation>> &result) {
-                  if (result.ok()) {
-                      const QList<MobileDeviceAndLocation> &rows = result.value->rows;
-                      pollAnswered(rows.isEmpty() ? std::nullopt : std::optional(rows.first()), false);
-                      return;
-                  }
-                  qCDebug(lcTracking) << "poll failed:" << result.call.errorText;
-                  // An answer that came but cannot be read ends the polling, as an empty page does.
-                  pollAnswered(std::nullopt, result.failure() != ServiceCall::Failure::Unreadable);
-              });
+    if (m_trackView) {
+        m_trackView->deleteLater();
+        m_trackView = nullptr;
+    }
 }
 
-void OnlineTrackVC::pollAnswered(const std::optional<MobileDeviceAndLocation> &row, bool failed)
+void OnlineTrackVC::placeMarker(const std::shared_ptr<MapPath> &track, bool showSheet)
 {
-    if (row) {
-        m_deviceInfo = row;
-        setOnlineLocation(*row);
-        ++m_fetchCount;
-    } else if (!failed) {
-        return;
-    }
-    if (isCurrentScreen())
-        m_pollTimer.start(kPollIntervalMs);
+    removeMarker();
+    m_movingObject = std::make_shared<MovingAnnotation>(track);
+    m_mapView->addAnnotation(m_movingObject);
+    m_trackView = new RouteView(m_mapView->rect());
+    m_mapView->addSubview(m_trackView);
+    m_trackView->setVisible(showSheet);
 }
 
-bool OnlineTrackVC::isCurrentScreen() const
+void OnlineTrackVC::dropOtherLines()
 {
-    if (isTabOfMainInterface())
-        return tabBarController()->selectedViewController() == this;
-    const NavigationController *navigation = navigationController();
-    return navigation && navigation->topViewController() == this;
+    if (m_route->isNavigation())
+        return;
+    const std::shared_ptr<MapPolyline> line = m_line.polyline();
+    m_mapView->removeOverlaysIf([&line](const MapOverlay &overlay) {
+        return overlay.kind() != MapOverlay::Kind::Circle && &overlay != line.get();
+    });
+}
+
+void OnlineTrackVC::moveMarker(double latitude, double longitude, bool isFirst, double firstSpan,
+                               const std::shared_ptr<MapPath> &track)
+{
+    if (const std::optional<MobileDeviceAndLocation> &row = m_poll->deviceInfo(); m_movingObject && row)
+        m_movingObject->setDeviceName(ValueKinds::display(row->DeviceName), ValueKinds::display(row->Address));
+    const QGeoCoordinate centre(latitude, longitude);
+    if (isFirst)
+        m_mapView->setRegion(CoordinateRegion::make(centre, firstSpan, firstSpan), true);
+    else if (!m_isLockMapview && !m_route->isNavigation())
+        m_mapView->setCenterCoordinate(centre, true);
+    if (!m_movingObject || !track || track->pointCount() == 0)
+        return;
+    m_movingObject->setCurrentLocation(track->points()[track->pointCount() - 1]);
+    NotificationCenter::defaultCenter().post(kObjectMoved, m_movingObject.get());
+}
+
+bool OnlineTrackVC::isLiveOrUnloaded() const
+{
+    return m_currentModel == 0 || !m_player->trackList();
 }
 
 void OnlineTrackVC::setOnlineLocation(const MobileDeviceAndLocation &row)
@@ -90,7 +104,7 @@ void OnlineTrackVC::setOnlineLocation(const MobileDeviceAndLocation &row)
     if (std::shared_ptr<MapPath> live = path()) {
         live->addCoordinate(latitude, longitude);
         if (isLiveOrUnloaded())
-            updateOnlineLocation(latitude, longitude, m_fetchCount < 1);
+            updateOnlineLocation(latitude, longitude, m_poll->fetchCount() < 1);
     } else {
         live = MapPath::initWithCoordinate(latitude, longitude);
         setPath(live);
@@ -121,18 +135,19 @@ void OnlineTrackVC::clearPath()
     if (!table.contains(Singleton::shared().lastSerialnumber()))
         return;
     setPath(nullptr);
-    if (m_currentReplayMode == 0)
+    if (m_player->CurrentReplayMode() == 0)
         updateOnlineRouteView();
 }
 
 void OnlineTrackVC::annotationDetail()
 {
-    if (!m_deviceInfo) {
+    const std::optional<MobileDeviceAndLocation> &row = m_poll->deviceInfo();
+    if (!row) {
         loadCurrentLocation();
         return;
     }
     auto *popup = new DeviceDetailModalVC;
-    popup->setDeviceInfo(*m_deviceInfo);
+    popup->setDeviceInfo(*row);
     FloatingPanel::present(popup, true, window());
 }
 
@@ -150,8 +165,8 @@ AnnotationView *OnlineTrackVC::viewForAnnotation(MapView *mapView, MapAnnotation
             callout->initContentView();
             connect(callout->detailBtn(), &QPushButton::clicked, this, &OnlineTrackVC::annotationDetail);
         }
-        if (m_deviceInfo)
-            callout->showDevice(*m_deviceInfo);
+        if (const std::optional<MobileDeviceAndLocation> &row = m_poll->deviceInfo())
+            callout->showDevice(*row);
         callout->setParentAnnotationView(m_selectedAnnotationView);
         callout->setMapView(mapView);
         return callout;

@@ -11,7 +11,9 @@
 #include "NavigationItem.h"
 #include "Popover.h"
 #include "ReplayBar.h"
+#include "ReplayPlayer.h"
 #include "ReplayProgressStrip.h"
+#include "RouteToDevice.h"
 #include "Singleton.h"
 #include "TabBarController.h"
 #include "Texts.h"
@@ -22,8 +24,6 @@
 #include "WaitingOverlay.h"
 
 #include <QPushButton>
-
-#include <cmath>
 
 namespace {
 
@@ -86,7 +86,7 @@ void OnlineTrackVC::noticeDismissPopover()
     }
     m_itemTrackReplay->setEnabled(true);
     barItem()->setRightBarButtonItem(m_itemTrackReplay);
-    if (!m_hasBeginToGetTrack && !m_trackList)
+    if (!m_hasBeginToGetTrack && !m_player->trackList())
         changeTrackState(false);
 }
 
@@ -130,9 +130,9 @@ void OnlineTrackVC::applyTraceAnswer(const TraceAnswer &answer)
         Helper::showNotify(false, Texts::text(QStringLiteral("bad_netword")), this);
         return;
     case TraceAnswer::Kind::Entries:
-        if (m_trackList)
+        if (m_player->trackList())
             changeTrackState(false);
-        m_trackList = answer.entries;
+        m_player->load(answer.entries);
         m_progressBGView->setProgress(0.0f);
         changeTrackState(true);
         return;
@@ -145,7 +145,7 @@ void OnlineTrackVC::changeTrackState(bool replay)
 {
     if (m_movingObject && m_mapView->containsAnnotation(m_movingObject.get())) {
         removeMarker();
-        if (!m_isNavigation)
+        if (!m_route->isNavigation())
             m_mapView->removeAllOverlays();
     }
     if (replay) {
@@ -156,85 +156,37 @@ void OnlineTrackVC::changeTrackState(bool replay)
         m_btnSmaller->show();
         m_progressBGView->show();
         m_progressBGView->raise();
-        m_replayStart.start();
+        m_player->scheduleStart();
     } else {
         m_currentModel = 0;
         m_toolBar->hide();
         m_progressBGView->hide();
         m_btnBigger->show();
         m_btnSmaller->show();
-        m_replayStart.stop();
-        m_replayTimeIndex = 0;
-        releaseReplayTimer();
-        m_trackPath.reset();
-        m_trackList.reset();
+        m_player->clear();
         loadCurrentLocation();
     }
     viewWillAppear(false);
 }
 
-// --- the bar
-
-void OnlineTrackVC::startReplayTimer()
-{
-    m_timerReplay.start(int(std::lround(Singleton::shared().getReplayTimerInterval() * 1000.0)));
-    m_timerHeld = true;
-}
-
-void OnlineTrackVC::stopReplayTimer()
-{
-    m_timerReplay.stop();
-}
-
-void OnlineTrackVC::releaseReplayTimer()
-{
-    m_timerReplay.stop();
-    m_timerHeld = false;
-}
-
-void OnlineTrackVC::setPlayIcon(bool playing)
-{
-    m_toolBar->setPlaying(playing);
-}
+// --- the bar and the steps
 
 void OnlineTrackVC::replayPlay()
 {
-    if (m_timerHeld && !m_timerReplay.isActive()) {
-        // Stopped at the end or on leaving the replay: play on from the next entry.
-        startReplayTimer();
-        m_currentReplayMode = 0;
-        setPlayIcon(true);
-        return;
-    }
-    if (m_timerHeld) {
-        m_currentReplayMode = m_currentReplayMode == 1 ? 0 : 1;
-        setPlayIcon(m_currentReplayMode == 0);
-        return;
-    }
-    startReplayTimer();
-    m_currentReplayMode = 0;
-    setPlayIcon(true);
+    m_player->play();
 }
 
 void OnlineTrackVC::didChangeSpeed(int sliderValue)
 {
-    Singleton::shared().setPlayerSpeed(double(sliderValue) / kSpeedScale);
-    if (m_timerHeld)
-        startReplayTimer();
+    m_player->setSpeed(sliderValue);
 }
 
 void OnlineTrackVC::replayRefresh()
 {
-    m_replayTimeIndex = 0;
-    m_trackPath.reset();
+    m_player->rewind();
     removeMarker();
-    stopReplayTimer();
     viewWillAppear(false);
-    startReplayTimer();
-    if (m_currentModel == 1) {
-        m_currentReplayMode = 0;
-        setPlayIcon(true);
-    }
+    m_player->playFromStart(m_currentModel == 1);
 }
 
 void OnlineTrackVC::replayStop()
@@ -242,23 +194,9 @@ void OnlineTrackVC::replayStop()
     changeTrackState(false);
 }
 
-// --- the steps
-
 void OnlineTrackVC::updateTimer()
 {
-    if (m_currentModel != 1 || m_currentReplayMode == 1)
-        return;
-    const qsizetype count = m_trackList ? m_trackList->size() : 0;
-    if (m_replayTimeIndex >= count) {
-        stopReplayTimer();
-        showReplayBanner();
-        return;
-    }
-    // An entry without a coordinate takes its step without moving anything.
-    if (const std::optional<TraceCoordinate> point = m_trackList->coordinate(m_replayTimeIndex))
-        setReplayLocation(point->latitude, point->longitude);
-    ++m_replayTimeIndex;
-    m_progressBGView->setProgress(float(m_replayTimeIndex) / float(count));
+    m_player->step();
 }
 
 void OnlineTrackVC::showReplayBanner()
@@ -271,26 +209,25 @@ void OnlineTrackVC::showReplayBanner()
 
 void OnlineTrackVC::setReplayLocation(double latitude, double longitude)
 {
-    if (m_trackPath) {
-        m_trackPath->addCoordinate(latitude, longitude);
-        updateReplayLocation(latitude, longitude, false);
-    } else {
-        m_trackPath = MapPath::initWithCoordinate(latitude, longitude);
-        placeMarker(m_trackPath, true);
+    if (m_player->addFix(latitude, longitude)) {
+        placeMarker(m_player->trackPath(), true);
         updateReplayLocation(latitude, longitude, true);
+    } else {
+        updateReplayLocation(latitude, longitude, false);
     }
     updateReplayRouteView();
 }
 
 void OnlineTrackVC::updateReplayLocation(double latitude, double longitude, bool isFirst)
 {
-    if (!m_trackList || m_trackList->isEmpty())
+    const std::optional<TraceEntries> &entries = m_player->trackList();
+    if (!entries || entries->isEmpty())
         return;
-    moveMarker(latitude, longitude, isFirst, kReplayFirstSpan, m_trackPath);
+    moveMarker(latitude, longitude, isFirst, kReplayFirstSpan, m_player->trackPath());
 }
 
 void OnlineTrackVC::updateReplayRouteView()
 {
-    m_line.show(m_trackPath);
+    m_line.show(m_player->trackPath());
     dropOtherLines();
 }

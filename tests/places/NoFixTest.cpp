@@ -68,7 +68,7 @@ private Q_SLOTS:
             fixture.launchAndWaitForRow();
             fixture.track->doDirect();
             QTRY_COMPARE(TrackingTest::alertMessages(), QStringList{failed});
-            QVERIFY(!fixture.track->isNavigation());
+            QVERIFY(!fixture.track->route().isNavigation());
             QTest::qWait(20);
             QCOMPARE(positionedRequests(fixture.session.sim()), 0);
             return;

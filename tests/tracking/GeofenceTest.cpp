@@ -71,7 +71,7 @@ private Q_SLOTS:
             detail.insert(QStringLiteral("GF_Width"), width);
         f.session.sim().scriptFault(kDetail, SimFault::status(200, QJsonDocument(QJsonObject{{QStringLiteral("d"), detail}}).toJson()));
         f.launchAndWaitForRow();
-        QTRY_VERIFY(f.track->deviceDetail());
+        QTRY_VERIFY(f.track->fence().deviceDetail());
         QCoreApplication::processEvents();   // the circle is drawn after the answer's handler
         const auto drawn = circles(*f.track->mapView());
         if (radius == 0.0) {
@@ -120,7 +120,7 @@ private Q_SLOTS:
         TrackingFixture f;
         f.launchAndWaitForRow();
         QTRY_COMPARE(circles(*f.track->mapView()).size(), 1);
-        const MobileDeviceAndLocation row = *f.track->deviceInfo();
+        const MobileDeviceAndLocation row = *f.track->poll().deviceInfo();
         f.track->doShefang();
         QTRY_COMPARE(alertMessages(), QStringList{Texts::text(QStringLiteral("success"))});
         closeAlerts();
@@ -220,7 +220,7 @@ private Q_SLOTS:
         closeAlerts();
         f.session.sim().clearRequests();
         auto *rail = new ElectricRailVC;
-        rail->setDeviceInfo(*f.track->deviceInfo());
+        rail->setDeviceInfo(*f.track->poll().deviceInfo());
         f.host.push(rail);
         QCOMPARE(rail->title(), Texts::text(QStringLiteral("e_rail")));
         rail->textField()->setText(text);
@@ -247,7 +247,7 @@ private Q_SLOTS:
         ElectricRailVC rail;
         QVERIFY(!rail.shefangBtn()->isEnabled());
         QVERIFY(!rail.chefangBtn()->isEnabled());
-        rail.setDeviceInfo(*f.track->deviceInfo());
+        rail.setDeviceInfo(*f.track->poll().deviceInfo());
         QVERIFY(rail.shefangBtn()->isEnabled());
         rail.textField()->setText(QStringLiteral("abc"));
         rail.chefangBtn()->click();
@@ -263,10 +263,10 @@ private Q_SLOTS:
         TrackingFixture f;
         f.launchAndWaitForRow();
         std::unique_ptr<Screen> rail(ScreenFactory::create(QStringLiteral("ElectricRailVC"),
-                                                           {{QStringLiteral("deviceInfo"), QVariant::fromValue(*f.track->deviceInfo())}}));
+                                                           {{QStringLiteral("deviceInfo"), QVariant::fromValue(*f.track->poll().deviceInfo())}}));
         auto *geofence = qobject_cast<ElectricRailVC *>(rail.get());
         QVERIFY(geofence);
-        QCOMPARE(geofence->deviceInfo(), f.track->deviceInfo());
+        QCOMPARE(geofence->deviceInfo(), f.track->poll().deviceInfo());
         std::unique_ptr<Screen> none(ScreenFactory::create(QStringLiteral("ElectricRailVC")));
         QVERIFY(!qobject_cast<ElectricRailVC *>(none.get())->deviceInfo());
         std::unique_ptr<Screen> screen(ScreenFactory::create(QStringLiteral("OnlineTrackVC"),

@@ -50,20 +50,20 @@ private Q_SLOTS:
     {
         TrackingFixture f;
         f.launchAndWaitForRow();
-        const MobileDeviceAndLocation row = *f.track->deviceInfo();
+        const MobileDeviceAndLocation row = *f.track->poll().deviceInfo();
         const QGeoCoordinate fix = displayPair(row);
         QVERIFY(std::abs(fix.latitude() - ValueKinds::real(row.Lat)) > 1e-4);   // the pairs differ
         const CoordinateRegion region = f.track->mapView()->region();
         QVERIFY(near(region.center, fix));
         QVERIFY(region.span.latitudeDelta >= 0.008 - 1e-6 && region.span.longitudeDelta >= 0.008 - 1e-6);
         QVERIFY(std::abs(std::min(region.span.latitudeDelta, region.span.longitudeDelta) - 0.008) < 1e-5);
-        QCOMPARE(f.track->fetchCount(), 1);
+        QCOMPARE(f.track->poll().fetchCount(), 1);
         QVERIFY(f.track->movingObject());
         QVERIFY(near(f.track->movingObject()->coordinate(), fix));
         QCOMPARE(OnlineTrackVC::path()->pointCount(), std::uint64_t(1));
         QCOMPARE(f.track->movingObject()->deviceName(), ValueKinds::display(row.DeviceName));
-        QVERIFY(f.track->pollTimer().isActive());
-        QCOMPARE(f.track->pollTimer().interval(), OnlineTrackVC::kPollIntervalMs);
+        QVERIFY(f.track->poll().timer().isActive());
+        QCOMPARE(f.track->poll().timer().interval(), LivePoll::kPollIntervalMs);
     }
 
     // A fix 3 m from the last point adds none and leaves the marker, while the map centres on it; a
@@ -72,7 +72,7 @@ private Q_SLOTS:
     {
         TrackingFixture f(kFamilyCar, TrackingFixture::Host::Pushed, 0, true);
         f.launchAndWaitForRow();
-        const MobileDeviceAndLocation row = *f.track->deviceInfo();
+        const MobileDeviceAndLocation row = *f.track->poll().deviceInfo();
         const QGeoCoordinate fix = displayPair(row);
         const std::shared_ptr<MapPolyline> line = f.track->trackLine();
         QVERIFY(line);
@@ -121,8 +121,8 @@ private Q_SLOTS:
         // The network stack sends a POST again on its own when the connection drops before the answer.
         QTRY_VERIFY(!f.requests(QStringLiteral("GetDeviceList")).isEmpty());
         QTRY_VERIFY(DeviceScreensSession::idle());
-        QCOMPARE(f.track->pollTimer().isActive(), rearmed);
-        QVERIFY(!f.track->deviceInfo());
+        QCOMPARE(f.track->poll().timer().isActive(), rearmed);
+        QVERIFY(!f.track->poll().deviceInfo());
         QVERIFY(!f.track->movingObject());
         QVERIFY(notices(f.track).isEmpty());
         QVERIFY(alertMessages().isEmpty());
@@ -148,22 +148,22 @@ private Q_SLOTS:
         const bool tab = Place(place) == Place::OtherTab;
         TrackingFixture f(kFamilyCar, tab ? TrackingFixture::Host::Tab : TrackingFixture::Host::Pushed);
         f.launchAndWaitForRow();
-        const MobileDeviceAndLocation first = *f.track->deviceInfo();
+        const MobileDeviceAndLocation first = *f.track->poll().deviceInfo();
         if (Outcome(outcome) == Outcome::Failure)
             f.session.sim().scriptFault(QStringLiteral("GetDeviceList"), SimFault::status(500), 1);
         // The answer cannot come before the event loop runs again: the switch below happens first.
         f.track->loadCurrentLocation();
-        QVERIFY(!f.track->pollTimer().isActive());
+        QVERIFY(!f.track->poll().timer().isActive());
         if (Place(place) == Place::OtherTab)
             f.tabs->setSelectedIndex(1);
         else if (Place(place) == Place::PushedOver)
             f.host.cover();
         QTRY_VERIFY(DeviceScreensSession::idle());
         const bool current = Place(place) == Place::Current;
-        QCOMPARE(f.track->pollTimer().isActive(), current);
-        QCOMPARE(f.track->fetchCount(), current && Outcome(outcome) == Outcome::Success ? 2 : 1);
+        QCOMPARE(f.track->poll().timer().isActive(), current);
+        QCOMPARE(f.track->poll().fetchCount(), current && Outcome(outcome) == Outcome::Success ? 2 : 1);
         if (!current) {
-            QCOMPARE(*f.track->deviceInfo(), first);
+            QCOMPARE(*f.track->poll().deviceInfo(), first);
             QVERIFY(!f.track->movingObject());
             QVERIFY(!OnlineTrackVC::path());
         }
@@ -179,9 +179,9 @@ private Q_SLOTS:
         f.host.cover();
         QVERIFY(!OnlineTrackVC::path());
         QVERIFY(!f.track->movingObject());
-        QVERIFY(!f.track->pollTimer().isActive());
+        QVERIFY(!f.track->poll().timer().isActive());
         f.host.uncover();
-        QTRY_COMPARE(f.track->fetchCount(), 2);
+        QTRY_COMPARE(f.track->poll().fetchCount(), 2);
         QVERIFY(f.track->movingObject());
         const CoordinateRegion region = f.track->mapView()->region();
         QVERIFY(std::abs(std::min(region.span.latitudeDelta, region.span.longitudeDelta) - 0.008) < 1e-5);
@@ -193,14 +193,14 @@ private Q_SLOTS:
         TrackingFixture f(kSpareTracker);
         const CoordinateRegion before = f.track->mapView()->region();
         f.launchAndWaitForRow();
-        QCOMPARE(ValueKinds::display(f.track->deviceInfo()->Serialnumber), kSpareTracker);
+        QCOMPARE(ValueKinds::display(f.track->poll().deviceInfo()->Serialnumber), kSpareTracker);
         QVERIFY(!OnlineTrackVC::path());
         QVERIFY(!f.track->movingObject());
         QVERIFY(near(f.track->mapView()->region().center, before.center));
-        QVERIFY(f.track->pollTimer().isActive());
+        QVERIFY(f.track->poll().timer().isActive());
 
         // Nor does a row whose display pair is 0 and 0.
-        f.track->setOnlineLocation(rowAt(*f.track->deviceInfo(), 0.0, 0.0));
+        f.track->setOnlineLocation(rowAt(*f.track->poll().deviceInfo(), 0.0, 0.0));
         QVERIFY(!OnlineTrackVC::path());
     }
 
@@ -221,11 +221,11 @@ private Q_SLOTS:
         TrackingFixture f(kFamilyCar, TrackingFixture::Host::Pushed, 0, true);
         f.launchAndWaitForRow();
         MapView &map = *f.track->mapView();
-        f.track->setIsNavigation(true);
+        f.track->route().setIsNavigation(true);
         map.addOverlay(MapPolyline::polylineWithCoordinates({QGeoCoordinate(22.50, 114.00), QGeoCoordinate(22.51, 114.01)}));
         map.addAnnotation(Annotation::initWithCoordinate2D(QGeoCoordinate(22.505, 114.005)));
         const QGeoCoordinate centre = map.centerCoordinate();
-        const MobileDeviceAndLocation row = *f.track->deviceInfo();
+        const MobileDeviceAndLocation row = *f.track->poll().deviceInfo();
         const QGeoCoordinate fix = displayPair(row);
         f.track->setOnlineLocation(rowAt(row, fix.latitude() + 0.001, fix.longitude()));
         QVERIFY(near(map.centerCoordinate(), centre));
@@ -234,10 +234,10 @@ private Q_SLOTS:
 
         f.host.cover();
         f.host.uncover();
-        QVERIFY(!f.track->isNavigation());
+        QVERIFY(!f.track->route().isNavigation());
         for (const auto &annotation : map.annotations())
             QVERIFY(qobject_cast<MovingAnnotation *>(annotation.get()));
-        QTRY_COMPARE(f.track->fetchCount(), 2);
+        QTRY_COMPARE(f.track->poll().fetchCount(), 2);
         QCOMPARE(lineCount(map), 1);
         QVERIFY(f.track->trackLine());
     }
@@ -274,7 +274,7 @@ private Q_SLOTS:
         QVERIFY(panel);
         auto *popup = qobject_cast<DeviceDetailModalVC *>(panel->screen());
         QVERIFY(popup);
-        QCOMPARE(popup->deviceInfo(), *f.track->deviceInfo());
+        QCOMPARE(popup->deviceInfo(), *f.track->poll().deviceInfo());
         panel->dismiss(false);
     }
 
@@ -285,11 +285,11 @@ private Q_SLOTS:
         f.session.sim().scriptFault(QStringLiteral("GetDeviceList"), SimFault::status(500), 1);
         f.launch();
         QTRY_VERIFY(DeviceScreensSession::idle());
-        QVERIFY(!f.track->deviceInfo());
+        QVERIFY(!f.track->poll().deviceInfo());
         f.track->annotationDetail();
         QTRY_COMPARE(f.requests(QStringLiteral("GetDeviceList")).size(), 2);
         QVERIFY(!FloatingPanel::current() || !FloatingPanel::current()->isShowing());
-        QTRY_VERIFY(f.track->deviceInfo().has_value());
+        QTRY_VERIFY(f.track->poll().deviceInfo().has_value());
     }
 };
 

@@ -122,10 +122,10 @@ private Q_SLOTS:
         QFETCH(int, markerEntry);
         LoadedReplay replay;
         OnlineTrackVC &track = replay.track();
-        QVERIFY(track.replayStartTimer().isActive());
+        QVERIFY(track.player().replayStartTimer().isActive());
         for (const QString &event : std::as_const(events)) {
             if (event == u"start") {
-                QVERIFY2(track.replayStartTimer().isActive(), "the start is pending");
+                QVERIFY2(track.player().replayStartTimer().isActive(), "the start is pending");
                 track.replayPlay();
             } else if (event == u"tick") {
                 track.updateTimer();
@@ -147,24 +147,24 @@ private Q_SLOTS:
                 track.replayStop();
             } else if (event == u"confirm") {
                 track.applyTraceAnswer(Tool::readTraceAnswer(traceAnswer(2)));
-                QCOMPARE(track.replayTimeIndex(), 0);
-                QVERIFY(!track.trackPath());
+                QCOMPARE(track.player().replayTimeIndex(), 0);
+                QVERIFY(!track.player().trackPath());
             }
         }
-        QCOMPARE(track.replayTimeIndex(), index);
-        QCOMPARE(track.timerReplay().isActive(), running);
-        QCOMPARE(track.hasReplayTimer(), held);
-        QCOMPARE(track.CurrentReplayMode(), paused);
+        QCOMPARE(track.player().replayTimeIndex(), index);
+        QCOMPARE(track.player().timerReplay().isActive(), running);
+        QCOMPARE(track.player().hasReplayTimer(), held);
+        QCOMPARE(track.player().CurrentReplayMode(), paused);
         QCOMPARE(::banners(track), banners);
         QCOMPARE(track.CurrentModel(), model);
         if (markerEntry == -1)
-            QVERIFY(!track.movingObject() || !track.trackPath());
+            QVERIFY(!track.movingObject() || !track.player().trackPath());
         else if (markerEntry >= 0)
             QVERIFY(markerAt(track, markerEntry));
         if (held)
             QCOMPARE(track.toolBar()->showsPauseItem(), paused == 0);
-        if (track.trackList() && index > 0)
-            QCOMPARE(track.progressBGView()->progress(), float(index) / float(track.trackList()->size()));
+        if (track.player().trackList() && index > 0)
+            QCOMPARE(track.progressBGView()->progress(), float(index) / float(track.player().trackList()->size()));
     }
 
     // The step interval follows the speed: (6 - speed) x 0.24 s, the slider holding speed x 100.
@@ -183,9 +183,9 @@ private Q_SLOTS:
         QFETCH(int, intervalMs);
         LoadedReplay replay;
         replay.track().replayPlay();
-        QCOMPARE(replay.track().timerReplay().interval(), 720);
+        QCOMPARE(replay.track().player().timerReplay().interval(), 720);
         replay.track().didChangeSpeed(slider);
-        QCOMPARE(replay.track().timerReplay().interval(), intervalMs);
+        QCOMPARE(replay.track().player().timerReplay().interval(), intervalMs);
         QCOMPARE(Singleton::shared().playerSpeed(), slider / 100.0);
     }
 
@@ -219,7 +219,7 @@ private Q_SLOTS:
         f.track->replayPlay();
         f.track->updateTimer();
         f.track->updateTimer();
-        QCOMPARE(f.track->replayTimeIndex(), 2);
+        QCOMPARE(f.track->player().replayTimeIndex(), 2);
         QVERIFY(markerAt(*f.track, 0));
         QCOMPARE(f.track->progressBGView()->progress(), 2.0f / 3.0f);
     }
@@ -306,11 +306,11 @@ private Q_SLOTS:
         QPointer<Popover> panel = f.track->replayPopover();
         panel->dismiss(false);
         QTRY_VERIFY(!panel);
-        const Expiries started(f.track->replayStartTimer());
+        const Expiries started(f.track->player().replayStartTimer());
         f.track->loadTrackStr();
         QTRY_VERIFY(DeviceScreensSession::idle());
-        QCOMPARE(f.track->trackList().has_value(), loaded);
-        QCOMPARE(f.track->replayStartTimer().isActive() || started.any(), loaded);
+        QCOMPARE(f.track->player().trackList().has_value(), loaded);
+        QCOMPARE(f.track->player().replayStartTimer().isActive() || started.any(), loaded);
         QCOMPARE(f.track->CurrentModel(), 1);
         QCOMPARE(notices(f.track), notice.isEmpty() ? QStringList() : QStringList{Texts::text(notice)});
         // After "did not move" the panel is asked for again once the notice is over; nothing else opens it.
@@ -334,7 +334,7 @@ private Q_SLOTS:
         f.track->loadTrackStr();
         QTRY_COMPARE(f.requests(trace).size(), 2);
         QTRY_VERIFY(DeviceScreensSession::idle());
-        QCOMPARE(f.track->trackList()->size(), 3);
+        QCOMPARE(f.track->player().trackList()->size(), 3);
     }
 
     // Closing the panel before any confirm goes back to live; after a confirm the mode stays.
@@ -361,7 +361,7 @@ private Q_SLOTS:
         track.updateTimer();
         track.updateTimer();
         const std::shared_ptr<MapPolyline> line = track.trackLine();
-        MobileDeviceAndLocation row = *track.deviceInfo();
+        MobileDeviceAndLocation row = *track.poll().deviceInfo();
         row.OffsetLat = 23.0;
         row.OffsetLng = 114.5;
         track.setOnlineLocation(row);

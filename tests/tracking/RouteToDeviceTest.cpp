@@ -97,27 +97,27 @@ private Q_SLOTS:
         RouteFixture fixture;
         fixture.ready();
         OnlineTrackVC &track = *fixture.track;
-        QSignalSpy answered(track.search(), &PlaceSearchClient::routeAnswered);
+        QSignalSpy answered(track.route().search(), &PlaceSearchClient::routeAnswered);
         track.sumView()->navigationButton()->click();
         track.sumView()->navigationButton()->click();
         QVERIFY(answered.wait());
         QCOMPARE(fixture.routeRequests().size(), 1);
-        QVERIFY(track.isNavigation());
-        QVERIFY(track.navigationRepeat().isActive());
-        QCOMPARE(track.navigationRepeat().interval(), OnlineTrackVC::kNavigationRepeatMs);
+        QVERIFY(track.route().isNavigation());
+        QVERIFY(track.route().navigationRepeat().isActive());
+        QCOMPARE(track.route().navigationRepeat().interval(), RouteToDevice::kNavigationRepeatMs);
         const QUrlQuery query(fixture.routeRequests().constFirst().query);
         const QStringList points = query.allQueryItemValues(QStringLiteral("point"));
         QCOMPARE(points.constFirst(), QStringLiteral("22.5431000,114.0579000"));
-        const double lat = ValueKinds::real(track.deviceInfo()->OffsetLat);
-        const double lng = ValueKinds::real(track.deviceInfo()->OffsetLng);
+        const double lat = ValueKinds::real(track.poll().deviceInfo()->OffsetLat);
+        const double lng = ValueKinds::real(track.poll().deviceInfo()->OffsetLng);
         QCOMPARE(points.at(1), QString::number(lat, 'f', 7) + QLatin1Char(',') + QString::number(lng, 'f', 7));
         QCOMPARE(query.queryItemValue(QStringLiteral("profile")), QStringLiteral("car"));
         // The map went to the phone; the simulator's two paths of five steps are on it, the newest line only.
         QVERIFY(std::abs(track.mapView()->region().center.latitude() - kPhone.latitude()) < 1e-6);
         QCOMPARE(fixture.stepMarkersOnMap(), 10);
         QCOMPARE(lineCount(*track.mapView()), 1);
-        QVERIFY(track.navigationLabel()->isVisible());
-        QCOMPARE(track.navigationLabel()->text(), QStringLiteral("Head along Market Street"));
+        QVERIFY(track.route().navigationLabel()->isVisible());
+        QCOMPARE(track.route().navigationLabel()->text(), QStringLiteral("Head along Market Street"));
     }
 
     void severalPathsLeaveTheCirclesAndTheNewestLine()
@@ -125,28 +125,28 @@ private Q_SLOTS:
         RouteFixture fixture;
         fixture.ready();
         OnlineTrackVC &track = *fixture.track;
-        QSignalSpy answered(track.search(), &PlaceSearchClient::routeAnswered);
+        QSignalSpy answered(track.route().search(), &PlaceSearchClient::routeAnswered);
         track.doDirect();
         QVERIFY(answered.wait());
         MapView &map = *track.mapView();
         const qsizetype fences = circles(map).size();
         map.addOverlay(MapCircle::circleWithCenterCoordinate(kPhone, 300));
         map.addOverlay(MapPolyline::polylineWithCoordinates({kPhone, QGeoCoordinate(22.55, 114.06)}));
-        track.applyNavigationRoute(PlaceSearchRequest{}, Route{kPhone, kPhone, {pathOf(3, QStringLiteral("a")), pathOf(4, QStringLiteral("b"))}});
+        track.route().applyNavigationRoute(PlaceSearchRequest{}, Route{kPhone, kPhone, {pathOf(3, QStringLiteral("a")), pathOf(4, QStringLiteral("b"))}});
         // The earlier answer's markers went; the new ones of both paths stay.
         QCOMPARE(fixture.stepMarkersOnMap(), 7);
         QCOMPARE(circles(map).size(), fences + 1);
         QCOMPARE(lineCount(map), 1);
         const auto line = std::static_pointer_cast<MapPolyline>(map.overlays().constLast());
         QCOMPARE(line->pointCount(), std::size_t(5));   // path b: 4 steps sharing their ends
-        QCOMPARE(track.stepList(), (QStringList{QStringLiteral("b1"), QStringLiteral("b2"), QStringLiteral("b3"), QStringLiteral("b4")}));
-        QCOMPARE(track.navigationLabel()->text(), QStringLiteral("b1"));
+        QCOMPARE(track.route().stepList(), (QStringList{QStringLiteral("b1"), QStringLiteral("b2"), QStringLiteral("b3"), QStringLiteral("b4")}));
+        QCOMPARE(track.route().navigationLabel()->text(), QStringLiteral("b1"));
         // A marker stands on its step's first point, latitude second.
         RoutePath odd;
         odd.steps = {{QStringLiteral("odd"), QStringLiteral("10.5,20.25")}};
-        track.applyNavigationRoute(PlaceSearchRequest{}, Route{kPhone, kPhone, {odd}});
+        track.route().applyNavigationRoute(PlaceSearchRequest{}, Route{kPhone, kPhone, {odd}});
         QCOMPARE(fixture.stepMarkersOnMap(), 1);
-        QCOMPARE(track.stepMarkers().constFirst()->coordinate(), QGeoCoordinate(20.25, 10.5));
+        QCOMPARE(track.route().stepMarkers().constFirst()->coordinate(), QGeoCoordinate(20.25, 10.5));
     }
 
     void aPathWithoutInstructionsShowsNoLabel()
@@ -157,8 +157,8 @@ private Q_SLOTS:
         track.doDirect();
         RoutePath bare;
         bare.steps = {{QString(), QStringLiteral("114.05,22.54;114.05,22.545")}, {QString(), QStringLiteral("nothing")}};
-        track.applyNavigationRoute(PlaceSearchRequest{}, Route{kPhone, kPhone, {RoutePath{}, bare}});
-        QVERIFY(!track.navigationLabel()->isVisible());
+        track.route().applyNavigationRoute(PlaceSearchRequest{}, Route{kPhone, kPhone, {RoutePath{}, bare}});
+        QVERIFY(!track.route().navigationLabel()->isVisible());
         QCOMPARE(fixture.stepMarkersOnMap(), 1);
         QCOMPARE(lineCount(*track.mapView()), 1);
     }
@@ -168,18 +168,18 @@ private Q_SLOTS:
         RouteFixture fixture;
         fixture.ready();
         OnlineTrackVC &track = *fixture.track;
-        QSignalSpy answered(track.search(), &PlaceSearchClient::routeAnswered);
+        QSignalSpy answered(track.route().search(), &PlaceSearchClient::routeAnswered);
         // The repeat's timer, shortened, asks again on its own, whatever the first answer did.
-        track.setNavigationRepeatInterval(1500);
+        track.route().setNavigationRepeatInterval(1500);
         track.doDirect();
         QVERIFY(answered.wait());
         const int first = fixture.stepMarkersOnMap();
         QVERIFY(first > 0);
         QCOMPARE(fixture.routeRequests().size(), 1);
-        QVERIFY(track.navigationRepeat().isActive());
+        QVERIFY(track.route().navigationRepeat().isActive());
         QVERIFY(answered.wait());
         QCOMPARE(fixture.routeRequests().size(), 2);
-        QVERIFY(track.navigationRepeat().isActive());   // and schedules the next one
+        QVERIFY(track.route().navigationRepeat().isActive());   // and schedules the next one
         QCOMPARE(fixture.stepMarkersOnMap(), first);
         QCOMPARE(lineCount(*track.mapView()), 1);
     }
@@ -203,7 +203,7 @@ private Q_SLOTS:
             return found;
         };
         const QGeoCoordinate far(22.5531, 114.0679);
-        track.findDirectionsFrom(MapItem{kPhone, QStringLiteral("phone")}, MapItem{far, QString()});
+        track.route().findDirectionsFrom(MapItem{kPhone, QStringLiteral("phone")}, MapItem{far, QString()});
         QTRY_COMPARE(routeLines().size(), 1);
         QCOMPARE(fixture.routeRequests().size(), 1);
         const QUrlQuery query(fixture.routeRequests().constFirst().query);
@@ -215,12 +215,12 @@ private Q_SLOTS:
         const std::shared_ptr<MapPolyline> line = routeLines().constFirst();
         QVERIFY(std::abs(line->points()[1].x - line->points()[0].x) < 1);
         QVERIFY(std::abs(line->points()[1].y - line->points()[0].y) > 100);
-        QVERIFY(!track.isNavigation());
+        QVERIFY(!track.route().isNavigation());
         QCOMPARE(fixture.stepMarkersOnMap(), 0);
 
         // A failed search draws nothing more.
         fixture.session.sim().scriptFault(QStringLiteral("route"), SimFault::status(500), 1);
-        track.findDirectionsFrom(MapItem{kPhone, QString()}, MapItem{far, QString()});
+        track.route().findDirectionsFrom(MapItem{kPhone, QString()}, MapItem{far, QString()});
         QTRY_COMPARE(fixture.routeRequests().size(), 2);
         QTRY_VERIFY(DeviceScreensSession::idle());
         QCOMPARE(routeLines().size(), 1);
@@ -236,14 +236,14 @@ private Q_SLOTS:
         QTRY_COMPARE(fixture.routeRequests().size(), 1);
         track.segment()->setSelectedSegmentIndex(1);
         track.trackTypeChanged();
-        QVERIFY(!track.isNavigation());
-        QVERIFY(!track.navigationRepeat().isActive());
-        QTRY_VERIFY(!track.search()->isInFlight(PlaceSearchRequest::Kind::Route));
+        QVERIFY(!track.route().isNavigation());
+        QVERIFY(!track.route().navigationRepeat().isActive());
+        QTRY_VERIFY(!track.route().search()->isInFlight(PlaceSearchRequest::Kind::Route));
         QTest::qWait(20);
         QCOMPARE(fixture.stepMarkersOnMap(), 0);
         // The button works again.
         track.doDirect();
-        QVERIFY(track.isNavigation());
+        QVERIFY(track.route().isNavigation());
         QTRY_COMPARE(fixture.routeRequests().size(), 2);
     }
 
@@ -252,7 +252,7 @@ private Q_SLOTS:
         RouteFixture fixture;
         fixture.ready();
         OnlineTrackVC &track = *fixture.track;
-        QSignalSpy answered(track.search(), &PlaceSearchClient::routeAnswered);
+        QSignalSpy answered(track.route().search(), &PlaceSearchClient::routeAnswered);
         track.doDirect();
         QVERIFY(answered.wait());
         // Monitoring: the track's line is not shown, the route's is.
@@ -261,10 +261,10 @@ private Q_SLOTS:
         const QList<std::shared_ptr<MapOverlay>> earlier = map.overlays();
         QCOMPARE(lineCount(map), 1);
         fixture.host.cover();
-        QVERIFY(track.navigationRepeat().isActive());   // routing goes on while hidden
+        QVERIFY(track.route().navigationRepeat().isActive());   // routing goes on while hidden
         fixture.host.uncover();
-        QVERIFY(!track.isNavigation());
-        QVERIFY(!track.navigationRepeat().isActive());
+        QVERIFY(!track.route().isNavigation());
+        QVERIFY(!track.route().navigationRepeat().isActive());
         QCOMPARE(fixture.stepMarkersOnMap(), 0);
         // No line of the earlier visit is left, nor after the next fix.
         for (const std::shared_ptr<MapOverlay> &overlay : earlier)
@@ -278,7 +278,7 @@ private Q_SLOTS:
         RouteFixture fixture;
         fixture.ready();
         // A repeat due 100 ms after the request, and its answer held until after the close.
-        fixture.track->setNavigationRepeatInterval(100);
+        fixture.track->route().setNavigationRepeatInterval(100);
         fixture.session.sim().scriptFault(QStringLiteral("route"), SimFault::delay(150), 1);
         QSignalSpy recorded(&fixture.session.sim(), &ServiceSimulator::requestRecorded);
         fixture.track->doDirect();
@@ -297,8 +297,8 @@ private Q_SLOTS:
         OnlineTrackVC &track = *fixture.track;
         track.doDirect();
         QTRY_COMPARE(alertMessages(), QStringList{Texts::text(QStringLiteral("position_failed"))});
-        QVERIFY(!track.isNavigation());
-        QVERIFY(!track.navigationRepeat().isActive());
+        QVERIFY(!track.route().isNavigation());
+        QVERIFY(!track.route().navigationRepeat().isActive());
         QTest::qWait(20);
         QCOMPARE(fixture.routeRequests().size(), 0);
     }
@@ -314,7 +314,7 @@ private Q_SLOTS:
         const qsizetype polls = fixture.requests(QStringLiteral("GetDeviceList")).size();
         track.doDirect();
         QTRY_COMPARE(fixture.requests(QStringLiteral("GetDeviceList")).size(), polls + 1);
-        QVERIFY(!track.isNavigation());
+        QVERIFY(!track.route().isNavigation());
         QCOMPARE(fixture.routeRequests().size(), 0);
     }
 };

@@ -2,14 +2,18 @@
 
 #include "DeviceScreensSession.h"
 
+#include "LivePoll.h"
 #include "LocalDates.h"
 #include "MapCircle.h"
 #include "MapView.h"
 #include "OnlineTrackVC.h"
+#include "ReplayPlayer.h"
+#include "RouteToDevice.h"
 #include "ScreenHost.h"
 #include "SettingsStore.h"
 #include "TabBarController.h"
 #include "TipAnimationView.h"
+#include "TrackFence.h"
 #include "TraceReader.h"
 
 #include <QPointer>
@@ -82,7 +86,7 @@ public:
         track = new OnlineTrackVC;
         track->setCurrentModel(model);
         track->setIsShowTrack(showTrack);
-        track->setStepsDrivenByCaller(true);
+        track->player().setDrivenByCaller(true);
         if (hostedAs == Host::Tab) {
             tabs = new TabBarController;
             tabs->setViewControllers({new Screen, new Screen, track, new Screen});
@@ -105,7 +109,7 @@ public:
     void launchAndWaitForRow()
     {
         launch();
-        QTRY_VERIFY(track->deviceInfo().has_value());
+        QTRY_VERIFY(track->poll().deviceInfo().has_value());
         QTRY_VERIFY(DeviceScreensSession::idle());
     }
 

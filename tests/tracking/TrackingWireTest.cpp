@@ -80,7 +80,7 @@ private Q_SLOTS:
         SentAddresses sent;
 
         ElectricRailVC rail;
-        rail.setDeviceInfo(*f.track->deviceInfo());
+        rail.setDeviceInfo(*f.track->poll().deviceInfo());
         rail.textField()->setText(QStringLiteral("120"));
         switch (Trigger(trigger)) {
         case Trigger::Poll: f.track->loadCurrentLocation(); break;

@@ -1,7 +1,8 @@
-#include "OnlineTrackVC.h"
+#include "RouteToDevice.h"
 
 #include "AlertBox.h"
 #include "Annotation.h"
+#include "LivePoll.h"
 #include "LocationService.h"
 #include "MapDirections.h"
 #include "MapView.h"
@@ -15,20 +16,32 @@
 
 #include <utility>
 
-void OnlineTrackVC::constructNavigation()
+RouteToDevice::RouteToDevice(MapView *mapView, LivePoll *poll, QObject *parent)
+    : QObject(parent)
+    , m_mapView(mapView)
+    , m_poll(poll)
+    , m_search(new PlaceSearchClient(this))
+    , m_navigationLabel(new QLabel(mapView))
 {
-    m_search = new PlaceSearchClient(this);
-    connect(m_search, &PlaceSearchClient::routeAnswered, this, &OnlineTrackVC::applyNavigationRoute);
-    // The repeat and the label's hide die with the screen, and routing's end stops them.
+    connect(m_search, &PlaceSearchClient::routeAnswered, this, &RouteToDevice::applyNavigationRoute);
     m_navigationRepeat.setSingleShot(true);
     m_navigationRepeat.setInterval(kNavigationRepeatMs);
-    connect(&m_navigationRepeat, &QTimer::timeout, this, &OnlineTrackVC::mapSearchNavigation);
+    connect(&m_navigationRepeat, &QTimer::timeout, this, &RouteToDevice::mapSearchNavigation);
     m_navigationLabelHide.setSingleShot(true);
     m_navigationLabelHide.setInterval(kNavigationLabelMs);
-    connect(&m_navigationLabelHide, &QTimer::timeout, this, &OnlineTrackVC::hiddenNavigationLabel);
+    connect(&m_navigationLabelHide, &QTimer::timeout, this, &RouteToDevice::hiddenNavigationLabel);
+
+    // The first instruction of a route.
+    m_navigationLabel->setObjectName(QStringLiteral("navigationLabel"));
+    m_navigationLabel->setTextFormat(Qt::PlainText);
+    m_navigationLabel->setGeometry(20, 10, 280, 60);
+    m_navigationLabel->setWordWrap(true);
+    m_navigationLabel->setAlignment(Qt::AlignCenter);
+    m_navigationLabel->setStyleSheet(QStringLiteral("color: white; border-radius: 5px; background: rgba(46, 46, 46, 178);"));
+    m_navigationLabel->hide();
 }
 
-void OnlineTrackVC::doDirect()
+void RouteToDevice::doDirect()
 {
     if (m_isNavigation)
         return;
@@ -36,16 +49,21 @@ void OnlineTrackVC::doDirect()
     mapSearchNavigation();
 }
 
-void OnlineTrackVC::endNavigation()
+void RouteToDevice::removeStepMarkers()
 {
-    m_isNavigation = false;
-    m_navigationRepeat.stop();
     for (const std::shared_ptr<Annotation> &marker : std::as_const(m_stepMarkers))
         m_mapView->removeAnnotation(marker.get());
     m_stepMarkers.clear();
 }
 
-void OnlineTrackVC::mapSearchNavigation()
+void RouteToDevice::endNavigation()
+{
+    m_isNavigation = false;
+    m_navigationRepeat.stop();
+    removeStepMarkers();
+}
+
+void RouteToDevice::mapSearchNavigation()
 {
     if (!m_isNavigation)
         return;
@@ -58,33 +76,32 @@ void OnlineTrackVC::mapSearchNavigation()
                           Texts::text(QStringLiteral("done")), {}, {});
         return;
     }
-    if (!m_deviceInfo) {
+    const std::optional<MobileDeviceAndLocation> &row = m_poll->deviceInfo();
+    if (!row) {
         // No row yet: the poll brings one, and the button then asks for the route.
         endNavigation();
-        loadCurrentLocation();
+        m_poll->load();
         return;
     }
     const QGeoCoordinate phone(fix->coordinate().latitude(), fix->coordinate().longitude());
     setMapRegionWithCoordinate(phone);
-    const QGeoCoordinate device(ValueKinds::real(m_deviceInfo->OffsetLat), ValueKinds::real(m_deviceInfo->OffsetLng));
+    const QGeoCoordinate device(ValueKinds::real(row->OffsetLat), ValueKinds::real(row->OffsetLng));
     m_search->searchRoute(PlaceSearchRequest::RouteKind::Driving, phone, device);
     m_navigationRepeat.start();
 }
 
-void OnlineTrackVC::setMapRegionWithCoordinate(const QGeoCoordinate &coordinate)
+void RouteToDevice::setMapRegionWithCoordinate(const QGeoCoordinate &coordinate)
 {
     m_mapView->setRegion(CoordinateRegion::make(coordinate, kNavigationSpan, kNavigationSpan), true);
 }
 
-void OnlineTrackVC::applyNavigationRoute(const PlaceSearchRequest &, const Route &route)
+void RouteToDevice::applyNavigationRoute(const PlaceSearchRequest &, const Route &route)
 {
     // An answer that arrives after routing ended draws nothing.
     if (!m_isNavigation || route.paths.isEmpty())
         return;
     // Each answer replaces the markers of the one before.
-    for (const std::shared_ptr<Annotation> &marker : std::as_const(m_stepMarkers))
-        m_mapView->removeAnnotation(marker.get());
-    m_stepMarkers.clear();
+    removeStepMarkers();
     for (const RoutePath &routePath : route.paths) {
         m_stepList = RouteDrawing::instructions(routePath);
         for (const std::shared_ptr<Annotation> &marker : RouteDrawing::stepMarkers(routePath)) {
@@ -108,13 +125,13 @@ void OnlineTrackVC::applyNavigationRoute(const PlaceSearchRequest &, const Route
     qCDebug(lcTracking) << "route to the device:" << route.paths.size() << "paths";
 }
 
-void OnlineTrackVC::hiddenNavigationLabel()
+void RouteToDevice::hiddenNavigationLabel()
 {
     m_navigationLabelHide.stop();
     m_navigationLabel->hide();
 }
 
-void OnlineTrackVC::findDirectionsFrom(const MapItem &from, const MapItem &to)
+void RouteToDevice::findDirectionsFrom(const MapItem &from, const MapItem &to)
 {
     if (!m_directions)
         m_directions = new MapDirections(m_mapView);

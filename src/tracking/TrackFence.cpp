@@ -1,35 +1,31 @@
-// The device's fence on the tracking map: the stored one drawn on each appearance, arming and disarming.
-#include "OnlineTrackVC.h"
+#include "TrackFence.h"
 
 #include "DeviceReaders.h"
 #include "GeofenceCommand.h"
 #include "HelperSettings.h"
-#include "HelperViews.h"
-#include "MapCircle.h"
-#include "MapView.h"
 #include "Singleton.h"
-#include "Texts.h"
 #include "TrackingLogging.h"
 #include "TrackingRequests.h"
 #include "ValueKinds.h"
 
+#include <QPointer>
 #include <QTimer>
 
-void OnlineTrackVC::loadGeofence()
+void TrackFence::load()
 {
     const QString serialNumber = Singleton::shared().lastSerialnumber();
     if (!Helper::isNOTStringNullOrWhitespace(std::optional<QString>(serialNumber))) {
-        showSelectDeviceAlert();
+        Q_EMIT noDevice();
         return;
     }
-    m_mapView->removeOverlays(MapOverlay::Kind::Circle);
+    Q_EMIT loadStarted();
     // Only the newest load may draw: an older answer, or a circle queued by one, is dropped.
-    const quint64 generation = ++m_fenceGeneration;
+    const quint64 generation = ++m_generation;
     TrackingRequests::deviceDetail(serialNumber)
         .read(this, &Tool::readDeviceDetailFromJson, [this, generation](const ServiceRequest::Result<std::shared_ptr<Device>> &result) {
             if (!result.ok()) {
                 qCDebug(lcTracking) << "fence load failed:" << result.call.errorText;
-                Helper::showNotify(false, Texts::text(QStringLiteral("bad_netword")), this);
+                Q_EMIT loadFailed();
                 return;
             }
             m_deviceDetail = *result.value;
@@ -40,45 +36,43 @@ void OnlineTrackVC::loadGeofence()
             const double longitude = ValueKinds::real(m_deviceDetail->gfOffsetLng);
             // Drawn after the handler has returned, as the stored fence always was.
             QTimer::singleShot(0, this, [this, generation, latitude, longitude, radius] {
-                if (generation == m_fenceGeneration)
-                    addFenceCircle(latitude, longitude, radius);
+                if (generation == m_generation)
+                    Q_EMIT circleDue(latitude, longitude, radius);
             });
         });
 }
 
-void OnlineTrackVC::addFenceCircle(double latitude, double longitude, double radius)
+void TrackFence::invalidate()
 {
-    m_mapView->addOverlay(MapCircle::circleWithCenterCoordinate(QGeoCoordinate(latitude, longitude), radius));
+    ++m_generation;
+    ServiceRequest::invalidate(this, TrackingRequests::kDeviceDetail);
 }
 
-void OnlineTrackVC::doShefang()
+void TrackFence::arm(const std::optional<MobileDeviceAndLocation> &row)
 {
     // Before the first row there is no serial number to send and no position to centre on.
-    if (!m_deviceInfo) {
+    if (!row) {
         qCDebug(lcTracking) << "arming before the first row: nothing sent";
         return;
     }
-    const MobileDeviceAndLocation row = *m_deviceInfo;
-    const QPointer<OnlineTrackVC> self(this);
-    GeofenceCommand::send(true, ValueKinds::display(row.Serialnumber), kArmRadius, [self, row](bool succeeded) {
-        if (!succeeded || !self)
-            return;
-        const double latitude = ValueKinds::real(row.OffsetLat);
-        const double longitude = ValueKinds::real(row.OffsetLng);
-        if (latitude != 0.0 || longitude != 0.0)
-            self->addFenceCircle(latitude, longitude, double(kArmRadius));
+    const QPointer<TrackFence> self(this);
+    const double latitude = ValueKinds::real(row->OffsetLat);
+    const double longitude = ValueKinds::real(row->OffsetLng);
+    GeofenceCommand::send(true, ValueKinds::display(row->Serialnumber), kArmRadius, [self, latitude, longitude](bool succeeded) {
+        if (succeeded && self && (latitude != 0.0 || longitude != 0.0))
+            Q_EMIT self->circleDue(latitude, longitude, double(kArmRadius));
     });
 }
 
-void OnlineTrackVC::doChefang()
+void TrackFence::disarm(const std::optional<MobileDeviceAndLocation> &row)
 {
-    if (!m_deviceInfo) {
+    if (!row) {
         qCDebug(lcTracking) << "disarming before the first row: nothing sent";
         return;
     }
-    const QPointer<OnlineTrackVC> self(this);
-    GeofenceCommand::send(false, ValueKinds::display(m_deviceInfo->Serialnumber), 0, [self](bool succeeded) {
+    const QPointer<TrackFence> self(this);
+    GeofenceCommand::send(false, ValueKinds::display(row->Serialnumber), 0, [self](bool succeeded) {
         if (succeeded && self)
-            self->m_mapView->removeOverlays(MapOverlay::Kind::Circle);
+            Q_EMIT self->circlesGone();
     });
 }

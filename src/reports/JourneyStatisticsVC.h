@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QPointer>
 
+#include <memory>
 #include <optional>
 
 class LineChart;
@@ -28,8 +29,8 @@ public:
 
     explicit JourneyStatisticsVC(QWidget *parent = nullptr);
 
-    void setDeviceDetail(const Device &device) { m_deviceDetail = device; }
-    const std::optional<Device> &deviceDetail() const { return m_deviceDetail; }
+    void setDeviceDetail(std::shared_ptr<const Device> device) { m_deviceDetail = std::move(device); }
+    std::shared_ptr<const Device> deviceDetail() const { return m_deviceDetail; }
 
     // 00:00 of the first of now's previous month, plus (now's day - 1) days: a day the month lacks
     // carries into the next one (31 May gives 1 May).
@@ -65,7 +66,7 @@ private:
     void draw();
     QString serialNumber() const;
 
-    std::optional<Device> m_deviceDetail;
+    std::shared_ptr<const Device> m_deviceDetail;
     std::optional<QDateTime> m_now;
     QDateTime m_startTime;
     QDateTime m_endTime;

@@ -16,17 +16,10 @@
 
 namespace {
 
-// The device menu hands its record as a Device or as the shared pointer it holds.
-std::optional<Device> deviceArgument(const QVariantMap &args)
+// The record the opener holds, itself: none when the argument is missing or of another type.
+std::shared_ptr<Device> deviceArgument(const QVariantMap &args)
 {
-    const QVariant value = args.value(ScreenArg::kDeviceDetail);
-    if (value.canConvert<Device>())
-        return value.value<Device>();
-    if (value.canConvert<std::shared_ptr<Device>>()) {
-        if (const auto device = value.value<std::shared_ptr<Device>>())
-            return *device;
-    }
-    return std::nullopt;
+    return args.value(ScreenArg::kDeviceDetail).value<std::shared_ptr<Device>>();
 }
 
 } // namespace
@@ -47,8 +40,7 @@ void registerReportScreens()
     });
     ScreenFactory::registerScreen(ScreenName::kJourneyStatisticsVC, [](const QVariantMap &args) {
         auto *screen = new JourneyStatisticsVC;
-        if (const std::optional<Device> device = deviceArgument(args))
-            screen->setDeviceDetail(*device);
+        screen->setDeviceDetail(deviceArgument(args));
         return screen;
     });
     ScreenFactory::registerScreen(ScreenName::kMobileCartHistoreVC, [](const QVariantMap &args) {
@@ -69,14 +61,12 @@ void registerReportScreens()
     });
     ScreenFactory::registerScreen(ScreenName::kVehicleModelVC, [](const QVariantMap &args) {
         auto *screen = new VehicleModelVC;
-        if (std::optional<Device> device = deviceArgument(args))
-            screen->setDeviceDetail(std::make_shared<const Device>(std::move(*device)));
+        screen->setDeviceDetail(deviceArgument(args));
         return screen;
     });
     ScreenFactory::registerScreen(ScreenName::kVehicleModelSettingVC, [](const QVariantMap &args) {
         auto *screen = new VehicleModelSettingVC;
-        if (std::optional<Device> device = deviceArgument(args))
-            screen->setDeviceDetail(std::make_shared<const Device>(std::move(*device)));
+        screen->setDeviceDetail(deviceArgument(args));
         return screen;
     });
 }

@@ -42,9 +42,9 @@ std::optional<QJsonValue> carTypeId(const Device &device)
     return id;
 }
 
-std::optional<std::shared_ptr<const Device>> readDetail(const QString &text)
+std::optional<std::shared_ptr<Device>> readDetail(const QString &text)
 {
-    std::shared_ptr<const Device> device = Tool::readDeviceDetailFromJson(text);
+    std::shared_ptr<Device> device = Tool::readDeviceDetailFromJson(text);
     if (!device)
         return std::nullopt;
     return device;
@@ -202,7 +202,7 @@ void VehicleModelVC::loadDeciveDetail()
     }
     const QJsonObject body{{QStringLiteral("SerialNumber"), ValueKinds::display(m_deviceDetail->serialNumber)}};
     ServiceRequest::operation(QStringLiteral("GetDeviceDetial"), body)
-        .read(this, &readDetail, [this](const ServiceRequest::Result<std::shared_ptr<const Device>> &result) {
+        .read(this, &readDetail, [this](const ServiceRequest::Result<std::shared_ptr<Device>> &result) {
             if (!result.ok()) {
                 qCDebug(lcReports) << "vehicle model: device detail failed:" << result.call.errorText;
                 alertLoadingFailed(this);
@@ -289,7 +289,7 @@ void VehicleModelVC::setCarType()
         return;
     QVariantMap args;
     if (m_deviceDetail)
-        args.insert(ScreenArg::kDeviceDetail, QVariant::fromValue(std::make_shared<Device>(*m_deviceDetail)));
+        args.insert(ScreenArg::kDeviceDetail, QVariant::fromValue(m_deviceDetail));
     if (Screen *screen = ScreenFactory::create(ScreenName::kVehicleModelSettingVC, args))
         navigation->pushViewController(screen, true);
 }

@@ -25,8 +25,8 @@ class VehicleModelVC : public Screen
 public:
     explicit VehicleModelVC(QWidget *parent = nullptr);
 
-    void setDeviceDetail(std::shared_ptr<const Device> device) { m_deviceDetail = std::move(device); }
-    std::shared_ptr<const Device> deviceDetail() const { return m_deviceDetail; }
+    void setDeviceDetail(std::shared_ptr<Device> device) { m_deviceDetail = std::move(device); }
+    std::shared_ptr<Device> deviceDetail() const { return m_deviceDetail; }
     const CarData &carData() const { return m_carData; }
 
     // Tests shorten the logo's deadline.
@@ -54,7 +54,8 @@ private:
     void fillSegments();
     void loadLogo();
 
-    std::shared_ptr<const Device> m_deviceDetail;
+    // The opener's record until an answer replaces it; never written into, as the opener shares it.
+    std::shared_ptr<Device> m_deviceDetail;
     CarData m_carData;
     int m_logoDeadlineMs;
 

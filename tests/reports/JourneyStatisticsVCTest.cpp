@@ -61,8 +61,8 @@ struct JourneyFixture : ScreenFixture
     void open(const QDateTime &now = QDateTime(QDate(2015, 1, 15), QTime(10, 20)))
     {
         journey = new JourneyStatisticsVC;
-        Device device;
-        device.serialNumber = kObdSuv;
+        auto device = std::make_shared<Device>();
+        device->serialNumber = kObdSuv;
         journey->setDeviceDetail(device);
         journey->setNow(now);
         host.push(journey);

@@ -63,10 +63,10 @@ struct SheetFixture : ScreenFixture
 {
     void open()
     {
-        Device device;
-        device.serialNumber = kObdSuv;
+        given = std::make_shared<Device>();
+        given->serialNumber = kObdSuv;
         sheet = new VehicleModelVC;
-        sheet->setDeviceDetail(std::make_shared<const Device>(device));
+        sheet->setDeviceDetail(given);
         host.push(sheet);
     }
 
@@ -100,6 +100,7 @@ struct SheetFixture : ScreenFixture
         return !sheet->imageView()->pixmap().isNull();
     }
 
+    std::shared_ptr<Device> given;   // the opener's record, shared with the sheet
     QPointer<VehicleModelVC> sheet;
 };
 
@@ -208,6 +209,9 @@ private Q_SLOTS:
         }
         QCOMPARE(sheet.json.toObject(), (QJsonObject{{QStringLiteral("_id"), id}}));
         QCOMPARE(sheet.json.toObject().value(QStringLiteral("_id")).type(), id.type());
+        // The answer's record replaced the sheet's; the opener's stays as it was.
+        QVERIFY(f.sheet->deviceDetail() != f.given);
+        QVERIFY(!f.given->kvd913DeviceConfig);
 
         QTRY_VERIFY(!f.labels(VehicleModelSheet::Basic).constFirst().isEmpty());
         QCOMPARE(f.sheet->carData().carSeriesName, std::optional<QString>(f.labels(VehicleModelSheet::Basic).constFirst()));
@@ -411,7 +415,7 @@ private Q_SLOTS:
         QCOMPARE(f.labels(VehicleModelSheet::Basic).constFirst(), QStringLiteral("CarSeriesName"));
     }
 
-    // The right button opens the chooser with the record just read; coming back loads again.
+    // The right button opens the chooser with the record just read, the sheet's own; coming back loads again.
     void carTypeOpensTheChooser()
     {
         SheetFixture f;
@@ -421,6 +425,8 @@ private Q_SLOTS:
         f.sheet->carTypeButton()->click();
         auto *chooser = qobject_cast<VehicleModelSettingVC *>(f.host.nav->topViewController());
         QVERIFY(chooser);
+        const Device *held = f.sheet->deviceDetail().get();
+        QCOMPARE(chooser->deviceDetail().get(), held);
         QCOMPARE(ValueKinds::display(chooser->deviceDetail()->serialNumber), kObdSuv);
         QTRY_VERIFY(DeviceScreensSession::idle());
         QVERIFY(!chooser->isPanelShown());

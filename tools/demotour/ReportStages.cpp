@@ -24,13 +24,6 @@ namespace {
 // The bar's value, out of 100, at which the examination's picture catches it under way.
 constexpr int kScanShown = 45;
 
-QVariant deviceDetail(const QString &serialNumber)
-{
-    Device device;
-    device.serialNumber = serialNumber;
-    return QVariant::fromValue(device);
-}
-
 void tapSegment(QWidget *screen, int index)
 {
     TourUi::tap(TourUi::find(TourUi::find(screen, QStringLiteral("segment")), QStringLiteral("segment%1").arg(index)));
@@ -51,6 +44,8 @@ QList<TourStage> reports(TourScreens &screens)
     // The account's OBD device picked in the dashboard's picker, known once its dashboard shows.
     auto obd = std::make_shared<std::optional<MobileDeviceAndLocation>>();
     const auto serial = [obd] { return *obd ? ValueKinds::display((*obd)->Serialnumber) : QString(); };
+    // Its record, one for the journey chart and the vehicle model sheet, as the device menu shares its own.
+    const auto record = std::make_shared<Device>();
     const auto top = [&screens](const QString &name) { return screens.top(name); };
     const auto openDashboard = [&screens] { TourUi::tap(TourUi::find(screens.home(), QStringLiteral("obd"))); };
     // The dashboard of an OBD device with its reading: no alert asking for one, the answer in.
@@ -84,10 +79,11 @@ QList<TourStage> reports(TourScreens &screens)
          [list] { TourUi::tapRow(list(ScreenName::kDeviceListVC, QStringLiteral("tableView")), 0); }, showsReading, 20000},
         // From then on the home screen's OBD entry opens the dashboard of that device, with its readings.
         {QStringLiteral("obd-dashboard.png"), openDashboard,
-         [showsReading, obd] {
+         [showsReading, obd, record, serial] {
              if (!showsReading())
                  return false;
              *obd = TourScreens::current();
+             record->serialNumber = serial();
              return true;
          },
          20000},
@@ -102,7 +98,7 @@ QList<TourStage> reports(TourScreens &screens)
          [top] { TourUi::tap(TourUi::find(top(ScreenName::kDriveRecordVC), QStringLiteral("moreDetailBtn"))); },
          [] { return true; }, 5000},
         {QStringLiteral("journey.png"),
-         [&screens, serial] { screens.push(ScreenName::kJourneyStatisticsVC, {{ScreenArg::kDeviceDetail, deviceDetail(serial())}}); },
+         [&screens, record] { screens.push(ScreenName::kJourneyStatisticsVC, {{ScreenArg::kDeviceDetail, QVariant::fromValue(record)}}); },
          [] { return true; }, 20000},
         {QStringLiteral("journey-both.png"),
          [top] { tapSegment(top(ScreenName::kJourneyStatisticsVC), 2); },
@@ -136,9 +132,9 @@ QList<TourStage> reports(TourScreens &screens)
          },
          20000},
         {QStringLiteral("vehicle-model.png"),
-         [&screens, serial] {
+         [&screens, record] {
              TourUi::closeAlerts();
-             screens.push(ScreenName::kVehicleModelVC, {{ScreenArg::kDeviceDetail, deviceDetail(serial())}});
+             screens.push(ScreenName::kVehicleModelVC, {{ScreenArg::kDeviceDetail, QVariant::fromValue(record)}});
          },
          [top] {
              const auto *picture = TourUi::find<QLabel>(top(ScreenName::kVehicleModelVC), QStringLiteral("imageView"));

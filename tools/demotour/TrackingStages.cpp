@@ -15,6 +15,7 @@
 #include "TourUi.h"
 #include "ValueKinds.h"
 
+#include <QElapsedTimer>
 #include <QProgressBar>
 
 #include <algorithm>
@@ -28,6 +29,17 @@ constexpr int kOffline = 1;
 
 // Replay steps shown before the replay's picture: a few seconds in at the fastest speed.
 constexpr int kReplayStepsShown = 14;
+
+// How long the tracking line may take before the tour follows the next device on the move instead: a device
+// whose drive ends parks and sends no new fix, one at a light waits up to 45 s.
+constexpr qint64 kMoverPatienceMs = 35000;
+
+// The devices on the move when the tracking stage began, the one followed first; and since when it is followed.
+struct Movers
+{
+    QList<MobileDeviceAndLocation> rows;
+    QElapsedTimer followed;
+};
 
 const QString kMap = QStringLiteral("mapView");
 
@@ -94,6 +106,7 @@ QList<TourStage> tracking(TourScreens &screens, QObject *context)
     const auto tabMap = [tab] { return TourUi::find<MapView>(tab(), kMap); };
     const auto topMap = [&screens] { return TourUi::find<MapView>(screens.top(ScreenName::kOnlineTrackVC), kMap); };
     auto replaySteps = std::make_shared<int>(0);
+    auto movers = std::make_shared<Movers>();
     return {
         // Tab 3: the current device's marker and its stored fence.
         {QStringLiteral("tracking-live.png"),
@@ -117,21 +130,30 @@ QList<TourStage> tracking(TourScreens &screens, QObject *context)
         // (a parked or offline one draws no line), which stays the current device for the replay. Polls come every 10 s,
         // and a device waits at a light for up to 45 s.
         {QStringLiteral("tracking-line.png"),
-         [&screens, context] {
-             screens.loadDevices(context, [&screens] {
+         [&screens, context, movers] {
+             screens.loadDevices(context, [&screens, movers] {
                  for (const MobileDeviceAndLocation &row : screens.devices()) {
                      // An offline device keeps the speed of its last fix but moves no more.
-                     if (ValueKinds::real(row.Speed) > 0.0 && ValueKinds::integer(row.deviceOnlineState) != kOffline) {
-                         TourScreens::makeCurrent(row);
-                         break;
-                     }
+                     if (ValueKinds::real(row.Speed) > 0.0 && ValueKinds::integer(row.deviceOnlineState) != kOffline)
+                         movers->rows.append(row);
                  }
+                 if (!movers->rows.isEmpty())
+                     TourScreens::makeCurrent(movers->rows.first());
+                 movers->followed.start();
                  screens.push(ScreenName::kOnlineTrackVC, {{ScreenArg::kCurrentModel, 0}, {ScreenArg::kIsShowTrack, true}});
              });
          },
-         [topMap] {
+         [topMap, movers] {
              const MapView *map = topMap();
-             return map && showsLine(map);
+             if (map && showsLine(map))
+                 return true;
+             // The screen asks for the current device at each poll: the next one on the move takes over.
+             if (movers->followed.isValid() && movers->followed.elapsed() > kMoverPatienceMs && movers->rows.size() > 1) {
+                 movers->rows.removeFirst();
+                 TourScreens::makeCurrent(movers->rows.first());
+                 movers->followed.restart();
+             }
+             return false;
          },
          90000, [] {}},   // the picture once the marker and the map have finished moving to the fix
         // The replay time panel over the replay screen, at the fastest speed.

@@ -115,20 +115,19 @@ void NavigationBar::refresh()
 void NavigationBar::layOut()
 {
     const QRect bar(0, m_statusStrip ? kStatusBarHeight : 0, width(), kBarHeight);
-    int sideExtent = 0;
+    int leftExtent = 0;
+    int rightExtent = 0;
     if (QWidget *left = m_left.widget()) {
         const QSize size = displaySize(left);
         left->setGeometry(kSideMargin, bar.center().y() - size.height() / 2 + 1, size.width(), size.height());
-        sideExtent = qMax(sideExtent, kSideMargin + size.width());
+        leftExtent = kSideMargin + size.width();
     }
     if (QWidget *right = m_right.widget()) {
         const QSize size = displaySize(right);
         right->setGeometry(bar.right() + 1 - kSideMargin - size.width(), bar.center().y() - size.height() / 2 + 1,
                            size.width(), size.height());
-        sideExtent = qMax(sideExtent, kSideMargin + size.width());
+        rightExtent = kSideMargin + size.width();
     }
-    // The title stays centred on the bar, so it gives way on both sides to the wider button.
-    const int titleWidth = qMax(0, width() - 2 * (sideExtent + kTitleSpacing));
     if (QWidget *view = m_titleView.widget()) {
         QSize size = displaySize(view);
         size.setWidth(qMin(size.width(), width()));
@@ -136,9 +135,21 @@ void NavigationBar::layOut()
         view->setGeometry(bar.center().x() - size.width() / 2 + 1, bar.center().y() - size.height() / 2 + 1,
                           size.width(), size.height());
     }
-    m_title->setGeometry((width() - titleWidth) / 2, bar.top(), titleWidth, bar.height());
-    // A centred label wider than its room loses both ends; an elided one keeps the start readable.
-    m_title->setText(QFontMetrics(m_title->font()).elidedText(m_titleFull, Qt::ElideRight, titleWidth));
+    // The title is centred on the bar when it fits between the wider button and its mirror; otherwise it
+    // moves off centre, as near the middle as the buttons allow, and only what that room cannot hold is elided.
+    const QFontMetrics metrics(m_title->font());
+    const int centred = qMax(0, width() - 2 * (qMax(leftExtent, rightExtent) + kTitleSpacing));
+    const int textWidth = metrics.horizontalAdvance(m_titleFull);
+    if (textWidth <= centred) {
+        m_title->setGeometry((width() - centred) / 2, bar.top(), centred, bar.height());
+    } else {
+        const int roomLeft = leftExtent + kTitleSpacing;
+        const int room = qMax(0, width() - rightExtent - kTitleSpacing - roomLeft);
+        const int titleWidth = qMin(textWidth, room);
+        const int x = qBound(roomLeft, (width() - titleWidth) / 2, roomLeft + room - titleWidth);
+        m_title->setGeometry(x, bar.top(), titleWidth, bar.height());
+    }
+    m_title->setText(metrics.elidedText(m_titleFull, Qt::ElideRight, m_title->width()));
 }
 
 void NavigationBar::applyTitleAttributes()

@@ -238,6 +238,36 @@ private Q_SLOTS:
         QVERIFY(!bar->rightWidget());
     }
 
+    // A title too wide for the room the wider button leaves on both sides moves off centre into the room
+    // between the buttons, whole when it fits there.
+    void aTitleMovesOffCentreBeforeItIsCut()
+    {
+        NoAnimations noAnimations;
+        AppearedNavigation fixture;
+        NavigationBar *bar = fixture.navigation.navigationBar();
+        auto *b = new RecordingScreen(QStringLiteral("B"), &fixture.log);
+        const QString title = QStringLiteral("Vehicle model");
+        b->setTitle(title);
+        fixture.navigation.pushViewController(b, false);
+        const auto *label = bar->findChild<QLabel *>(QStringLiteral("navigationTitle"));
+        QVERIFY(label);
+        // A right button half of what the title leaves of the bar: the centred room is too narrow.
+        auto *button = new QPushButton(QStringLiteral("Car type"));
+        button->resize((320 - label->fontMetrics().horizontalAdvance(title)) / 2, 30);
+        b->navigationItem()->setRightBarButtonItem(button);
+        fixture.navigation.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fixture.navigation));
+        QCOMPARE(bar->width(), 320);
+
+        const QWidget *right = bar->rightWidget();
+        QVERIFY(right);
+        QVERIFY(label->fontMetrics().horizontalAdvance(title) > bar->width() - 2 * (bar->width() - right->x()));
+        QCOMPARE(label->text(), title);
+        QVERIFY(label->geometry().right() < right->x());
+        if (const QWidget *left = bar->leftWidget())
+            QVERIFY(label->x() > left->geometry().right());
+    }
+
     void aLongTitleKeepsItsStartInsideTheBar()
     {
         NoAnimations noAnimations;

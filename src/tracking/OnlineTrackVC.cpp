@@ -71,7 +71,6 @@ void OnlineTrackVC::connectParts()
     connect(m_player, &ReplayPlayer::fixReached, this, &OnlineTrackVC::setReplayLocation);
     connect(m_player, &ReplayPlayer::ended, this, &OnlineTrackVC::showReplayBanner);
     connect(m_fence, &TrackFence::noDevice, this, &OnlineTrackVC::showSelectDeviceAlert);
-    connect(m_fence, &TrackFence::loadStarted, this, [this] { m_mapView->removeOverlays(MapOverlay::Kind::Circle); });
     connect(m_fence, &TrackFence::loadFailed, this,
             [this] { Helper::showNotify(false, Texts::text(QStringLiteral("bad_netword")), this); });
     connect(m_fence, &TrackFence::circleDue, this, [this](double latitude, double longitude, double radius) {

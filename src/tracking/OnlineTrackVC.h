@@ -70,7 +70,6 @@ public:
     void setIsShowTrack(bool show) { m_isShowTrack = show; }
     bool hasBeginToGetTrack() const { return m_hasBeginToGetTrack; }
     void setHasBeginToGetTrack(bool begun) { m_hasBeginToGetTrack = begun; }
-    bool isLockMapview() const { return m_isLockMapview; }
 
     // The parts.
     LivePoll &poll() const { return *m_poll; }

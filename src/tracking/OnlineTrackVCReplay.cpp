@@ -178,7 +178,7 @@ void OnlineTrackVC::replayPlay()
 
 void OnlineTrackVC::didChangeSpeed(int sliderValue)
 {
-    m_player->setSpeed(sliderValue);
+    m_player->setSpeed(double(sliderValue) / ReplayBar::kSpeedScale);
 }
 
 void OnlineTrackVC::replayRefresh()

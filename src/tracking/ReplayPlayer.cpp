@@ -23,10 +23,8 @@ void ReplayPlayer::load(const TraceEntries &entries)
 void ReplayPlayer::clear()
 {
     m_replayStart.stop();
-    m_replayTimeIndex = 0;
-    m_timerReplay.stop();
+    rewind();
     m_timerHeld = false;
-    m_trackPath.reset();
     m_trackList.reset();
 }
 
@@ -49,9 +47,9 @@ void ReplayPlayer::play()
     Q_EMIT playingChanged(true);
 }
 
-void ReplayPlayer::setSpeed(int sliderValue)
+void ReplayPlayer::setSpeed(double speed)
 {
-    Singleton::shared().setPlayerSpeed(double(sliderValue) / kSpeedScale);
+    Singleton::shared().setPlayerSpeed(speed);
     if (m_timerHeld)
         startTimer();
 }

@@ -18,7 +18,6 @@ class ReplayPlayer : public QObject
     Q_OBJECT
 public:
     static constexpr int kReplayStartMs = 50;
-    static constexpr int kSpeedScale = 100;   // slider value per unit of speed
 
     ReplayPlayer(std::function<bool()> isReplayMode, QObject *parent = nullptr);
 
@@ -43,8 +42,8 @@ public:
 
     // The bar's play button: starts, pauses or plays on.
     void play();
-    // The speed slider's value; a held timer takes the new pace at once.
-    void setSpeed(int sliderValue);
+    // Stores the session's player speed; a held timer takes the new pace at once.
+    void setSpeed(double speed);
     // Back to the first entry with no points; the timer stops but stays held.
     void rewind();
     // Plays on from a rewind: the timer runs and the mode is playing.

@@ -18,7 +18,7 @@ void TrackFence::load()
         Q_EMIT noDevice();
         return;
     }
-    Q_EMIT loadStarted();
+    Q_EMIT circlesGone();
     // Only the newest load may draw: an older answer, or a circle queued by one, is dropped.
     const quint64 generation = ++m_generation;
     TrackingRequests::deviceDetail(serialNumber)

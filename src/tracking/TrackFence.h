@@ -31,10 +31,9 @@ public:
 
 Q_SIGNALS:
     void noDevice();
-    // A load went out: the circles of the one before go.
-    void loadStarted();
     void loadFailed();
     void circleDue(double latitude, double longitude, double radius);
+    // A load went out (the circles of the one before go), or the fence was disarmed.
     void circlesGone();
 
 private:

@@ -104,12 +104,12 @@ private Q_SLOTS:
     void speedChangesTheHeldTimer()
     {
         Player p;
-        p.player.setSpeed(500);
+        p.player.setSpeed(5.0);
         QVERIFY(!p.player.timerReplay().isActive());
         QCOMPARE(Singleton::shared().playerSpeed(), 5.0);
         p.player.play();
         QCOMPARE(p.player.timerReplay().interval(), 240);
-        p.player.setSpeed(100);
+        p.player.setSpeed(1.0);
         QCOMPARE(p.player.timerReplay().interval(), 1200);
         QVERIFY(p.player.timerReplay().isActive());
     }

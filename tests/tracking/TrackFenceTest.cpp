@@ -23,7 +23,7 @@ private Q_SLOTS:
         DeviceScreensSession session;
         Singleton::shared().setLastSerialnumber(kFamilyCar);
         TrackFence fence;
-        QSignalSpy started(&fence, &TrackFence::loadStarted);
+        QSignalSpy started(&fence, &TrackFence::circlesGone);
         QSignalSpy due(&fence, &TrackFence::circleDue);
         fence.load();
         QCOMPARE(started.size(), 1);

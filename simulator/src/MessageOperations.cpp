@@ -13,7 +13,7 @@
 #include <QUuid>
 
 Q_DECLARE_LOGGING_CATEGORY(lcSimMessages)
-Q_LOGGING_CATEGORY(lcSimMessages, "vg.simulator", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcSimMessages, "vg.simulator.messages", QtWarningMsg)
 
 namespace {
 const QString kWaiting = QStringLiteral("WaitingMessages");

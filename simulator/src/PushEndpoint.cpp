@@ -14,7 +14,7 @@
 #include <algorithm>
 
 Q_DECLARE_LOGGING_CATEGORY(lcSimPush)
-Q_LOGGING_CATEGORY(lcSimPush, "vg.simulator", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcSimPush, "vg.simulator.push", QtWarningMsg)
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <memory>
 
 Q_DECLARE_LOGGING_CATEGORY(lcSimVehicles)
-Q_LOGGING_CATEGORY(lcSimVehicles, "vg.simulator", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcSimVehicles, "vg.simulator.vehicles", QtWarningMsg)
 
 namespace {
 const QString kCatalogueFile = QStringLiteral(":/simulator/vehicles.json");

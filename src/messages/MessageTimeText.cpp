@@ -52,9 +52,9 @@ QString bubbleText(const std::optional<QDateTime> &time, const QDateTime &now)
     case 0:
         return clockText(*time);
     case 1:
-        return QStringLiteral("昨天 ") + clockText(*time);
+        return Texts::text(QStringLiteral("message_bubble_yesterday")).arg(clockText(*time));
     default:
-        return format(*time, QStringLiteral("MM月dd日HH:mm"));
+        return format(*time, Texts::text(QStringLiteral("message_bubble_date")));
     }
 }
 

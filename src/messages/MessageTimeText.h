@@ -15,7 +15,8 @@ int ageInDays(const QDateTime &time, const QDateTime &now);
 // The message tab: "HH:mm" today, the text of "message_time" one day old, else the pattern of "message_date".
 QString tabText(const std::optional<QDateTime> &time, const QDateTime &now);
 
-// A bubble's time line: "HH:mm", "昨天 HH:mm" or "MM月dd日HH:mm" (literal patterns, not string-table keys).
+// A bubble's time line: "HH:mm" today, the text of "message_bubble_yesterday" with that time one day old,
+// else the pattern of "message_bubble_date".
 QString bubbleText(const std::optional<QDateTime> &time, const QDateTime &now);
 
 // "HH:mm" in the local zone; the conversation shows a time line where this changes.

@@ -44,7 +44,7 @@ void KeyboardLift::beginEditing()
 {
     if (!m_popup || m_lifted)
         return;
-    m_oldFrame = m_popup->geometry();
+    m_oldFrame = restingFrame();
     const OnScreenKeyboard &keyboard = OnScreenKeyboard::shared();
     if (!keyboard.isVisible())
         return;
@@ -61,6 +61,14 @@ void KeyboardLift::endEditing()
     if (m_popup && m_lifted)
         moveTo(m_oldFrame);
     m_lifted = false;
+}
+
+// Where the popup comes to rest: a slide still running ends elsewhere than the frame it passes now.
+QRect KeyboardLift::restingFrame() const
+{
+    if (m_slide.state() == QAbstractAnimation::Stopped)
+        return m_popup->geometry();
+    return QRect(m_slide.endValue().toPoint(), m_popup->size());
 }
 
 // The keyboard may come up after the field took focus, and go while it keeps it.

@@ -35,7 +35,7 @@ public:
 
     Target target() const { return m_target; }
 
-    // The frame saved when editing began.
+    // The popup's resting frame saved when editing began (the end of a slide still running).
     QRect oldFrame() const { return m_oldFrame; }
 
     // Return keeps editing (a chat's field sends and stays) when false.
@@ -53,6 +53,7 @@ protected:
 private:
     void keyboardVisibilityChanged();
     void moveTo(const QRect &frame);
+    QRect restingFrame() const;
 
     QLineEdit *m_field;
     QPointer<QWidget> m_popup;

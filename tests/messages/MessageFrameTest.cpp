@@ -4,7 +4,9 @@
 #include "Texts.h"
 
 #include <QFontMetricsF>
+#include <QLocale>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTextOption>
 
@@ -124,33 +126,52 @@ private Q_SLOTS:
         QVERIFY(frame.contentF().right() <= 320);
     }
 
+    // Both interfaces, each from its own table; the digits stay Western whatever the default locale.
     void timeTexts_data()
     {
+        QTest::addColumn<QString>("language");
         QTest::addColumn<qint64>("age");
         QTest::addColumn<QString>("tab");
         QTest::addColumn<QString>("bubble");
-        const auto at = [](qint64 age) { return kNow.addSecs(-age); };
-        const QString datePattern = Texts::text(QStringLiteral("message_date"));
-        const auto date = [&](qint64 age) { return QLocale::c().toString(at(age), datePattern); };
-        const auto bubbleDate = [&](qint64 age) { return QLocale::c().toString(at(age), QStringLiteral("MM月dd日HH:mm")); };
-        QTest::newRow("0 s") << qint64(0) << QStringLiteral("15:30") << QStringLiteral("15:30");
-        QTest::newRow("86399 s") << qint64(86399) << QStringLiteral("15:30") << QStringLiteral("15:30");
-        QTest::newRow("86400 s") << qint64(86400) << Texts::text(QStringLiteral("message_time"))
-                                 << QStringLiteral("昨天 15:30");
-        QTest::newRow("30 h") << qint64(30 * 3600) << Texts::text(QStringLiteral("message_time"))
-                              << QStringLiteral("昨天 09:30");
-        QTest::newRow("48 h") << qint64(48 * 3600) << date(48 * 3600) << bubbleDate(48 * 3600);
-        QTest::newRow("3 days") << qint64(3 * 86400) << date(3 * 86400) << bubbleDate(3 * 86400);
-        QTest::newRow("an hour ahead: today") << qint64(-3600) << QStringLiteral("16:30") << QStringLiteral("16:30");
-        QTest::newRow("two days ahead: a date") << qint64(-2 * 86400) << date(-2 * 86400) << bubbleDate(-2 * 86400);
+        struct Row
+        {
+            const char *name;
+            qint64 age;
+            const char *enTab, *enBubble, *zhTab, *zhBubble;
+        };
+        const QList<Row> rows{
+            {"0 s", 0, "15:30", "15:30", "15:30", "15:30"},
+            {"86399 s", 86399, "15:30", "15:30", "15:30", "15:30"},
+            {"86400 s", 86400, "Yesterday", "Yesterday 15:30", "昨天", "昨天 15:30"},
+            {"30 h", 30 * 3600, "Yesterday", "Yesterday 09:30", "昨天", "昨天 09:30"},
+            {"48 h", 48 * 3600, "03/08/2024", "03/08 15:30", "03月08日", "03月08日15:30"},
+            {"3 days", 3 * 86400, "03/07/2024", "03/07 15:30", "03月07日", "03月07日15:30"},
+            {"an hour ahead: today", -3600, "16:30", "16:30", "16:30", "16:30"},
+            {"two days ahead: a date", -2 * 86400, "03/12/2024", "03/12 15:30", "03月12日", "03月12日15:30"},
+        };
+        for (const Row &row : rows) {
+            QTest::addRow("en, %s", row.name)
+                << QStringLiteral("en") << row.age << QString::fromUtf8(row.enTab) << QString::fromUtf8(row.enBubble);
+            QTest::addRow("zh_CN, %s", row.name)
+                << QStringLiteral("zh-Hans") << row.age << QString::fromUtf8(row.zhTab) << QString::fromUtf8(row.zhBubble);
+        }
     }
 
     void timeTexts()
     {
+        QFETCH(QString, language);
         QFETCH(qint64, age);
-        const QDateTime time = kNow.addSecs(-age);
         QFETCH(QString, tab);
         QFETCH(QString, bubble);
+        const QString before = Texts::language();
+        const QLocale defaultLocale;
+        const auto restore = qScopeGuard([&] {
+            Texts::useLanguages({before == QLatin1String("zh_CN") ? QStringLiteral("zh-Hans") : QStringLiteral("en")});
+            QLocale::setDefault(defaultLocale);
+        });
+        Texts::useLanguages({language});
+        QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::Egypt));
+        const QDateTime time = kNow.addSecs(-age);
         QCOMPARE(MessageTimeText::tabText(time, kNow), tab);
         QCOMPARE(MessageTimeText::bubbleText(time, kNow), bubble);
     }

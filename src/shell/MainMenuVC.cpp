@@ -17,6 +17,7 @@
 #include "Scrollboard.h"
 #include "ScreenFactory.h"
 #include "ScreenTable.h"
+#include "ServiceAnswer.h"
 #include "ServiceRequest.h"
 #include "SimBalance.h"
 #include "SimHistoryReaders.h"
@@ -33,6 +34,12 @@
 namespace {
 
 const QString kSimHistoryOperation = QStringLiteral("SearchEUnicomHistory");
+
+// A "d" without a page shows no balance; an answer without "d" is a failure.
+std::optional<std::optional<EasyUIDataGrid<MobileCartHistore>>> readSimPage(const QString &text)
+{
+    return ServiceAnswer::readable(text, &Tool::readMobileCartHistoryFromJson);
+}
 
 // The entries in grid order: text key, picture, and the action of the entry.
 struct Entry
@@ -216,13 +223,15 @@ void MainMenuVC::loadMobileCartHistory(const QString &phoneNumber)
                                               {QStringLiteral("RepId"), opt.repID},
                                               {QStringLiteral("PageIndex"), opt.pageIndex},
                                               {QStringLiteral("PageSize"), opt.pageSize}}}};
-    ServiceRequest::operation(kSimHistoryOperation, parameters).showsActivity().fetch(this, [this](const ServiceCall &call) {
-        if (call.failure != ServiceCall::Failure::None) {
-            qCWarning(lcHome).noquote() << QStringLiteral("failure%1").arg(call.errorText);
-            return;
-        }
-        m_infoView->setSimBalance(SimBalance::text(Tool::readMobileCartHistoryFromJson(call.responseText())));
-    });
+    ServiceRequest::operation(kSimHistoryOperation, parameters)
+        .showsActivity()
+        .read(this, &readSimPage, [this](const auto &result) {
+            if (!result.ok()) {
+                qCWarning(lcHome).noquote() << QStringLiteral("failure%1").arg(result.call.errorText);
+                return;
+            }
+            m_infoView->setSimBalance(SimBalance::text(*result.value));
+        });
 }
 
 void MainMenuVC::loadRemoteBoards()

@@ -6,6 +6,7 @@
 #include "HelperSettings.h"
 #include "HelperViews.h"
 #include "NavigationController.h"
+#include "ServiceAnswer.h"
 #include "ServiceRequest.h"
 #include "SwipeRecognizer.h"
 #include "TableRowView.h"
@@ -65,6 +66,12 @@ QString accountValue(int row, const Account &a)
     case 8: return QString::number(a.NoraDevice);
     default: return {};
     }
+}
+
+// A "d" without an account shows the empty rows; an answer without "d" is a failure.
+std::optional<std::optional<Account>> readAccount(const QString &text)
+{
+    return ServiceAnswer::readable(text, &Tool::readUserInfoFromJson);
 }
 
 } // namespace
@@ -159,14 +166,14 @@ void UserInfoVC::loadUserInfo()
     m_hud->hideAfter(std::chrono::milliseconds(kOverlayTimeoutMs));
 
     ServiceRequest::operation(QStringLiteral("GetUserInfo"), QJsonObject{{QStringLiteral("LoginName"), m_loginName}})
-        .fetch(this, [this](const ServiceCall &call) {
+        .read(this, &readAccount, [this](const ServiceRequest::Result<std::optional<Account>> &result) {
             m_hud->hideAnimated(true);
-            if (call.failure != ServiceCall::Failure::None) {
-                qCDebug(lcAccounts) << "account details failed:" << call.errorText;
+            if (!result.ok()) {
+                qCDebug(lcAccounts) << "account details failed:" << result.call.errorText;
                 Helper::showNotify(false, Texts::text(QStringLiteral("bad_netword")), this);
                 return;
             }
-            m_userInfoResult = Tool::readUserInfoFromJson(call.responseText());
+            m_userInfoResult = *result.value;
             reloadData();
         });
 }

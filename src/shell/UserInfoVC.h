@@ -11,7 +11,8 @@ class WaitingOverlay;
 
 // The details of one account below the logged-in one: its contact data (7 rows) and its account data
 // (9 rows), as label and value rows of a grouped table. The account is asked for once, when the view
-// loads; until it arrives (and when the answer holds none) the values are empty and the counts 0.
+// loads; until it arrives (and when the answer holds none) the values are empty and the counts 0. A failure,
+// an unreadable answer included, shows "bad_netword" and leaves the rows as they are.
 class UserInfoVC : public Screen
 {
     Q_OBJECT

@@ -3,6 +3,7 @@
 #include "DeviceReaders.h"
 #include "GeofenceCommand.h"
 #include "HelperSettings.h"
+#include "ServiceAnswer.h"
 #include "Singleton.h"
 #include "TrackingLogging.h"
 #include "TrackingRequests.h"
@@ -10,6 +11,16 @@
 
 #include <QPointer>
 #include <QTimer>
+
+namespace {
+
+// A "d" without a record is a device without a stored fence; an answer without "d" is a failure.
+std::optional<std::shared_ptr<Device>> readDetail(const QString &text)
+{
+    return ServiceAnswer::readable(text, &Tool::readDeviceDetailFromJson);
+}
+
+} // namespace
 
 void TrackFence::load()
 {
@@ -22,7 +33,7 @@ void TrackFence::load()
     // Only the newest load may draw: an older answer, or a circle queued by one, is dropped.
     const quint64 generation = ++m_generation;
     TrackingRequests::deviceDetail(serialNumber)
-        .read(this, &Tool::readDeviceDetailFromJson, [this, generation](const ServiceRequest::Result<std::shared_ptr<Device>> &result) {
+        .read(this, &readDetail, [this, generation](const ServiceRequest::Result<std::shared_ptr<Device>> &result) {
             if (!result.ok()) {
                 qCDebug(lcTracking) << "fence load failed:" << result.call.errorText;
                 Q_EMIT loadFailed();

@@ -9,7 +9,8 @@
 
 // The current device's fence on the tracking map: the stored one read with the device record on each
 // appearance, and arming (a circle of kArmRadius around the row's display position) and disarming. It
-// draws nothing itself: it tells where a circle belongs and when the circles go.
+// draws nothing itself: it tells where a circle belongs and when the circles go. A failed load (an unreadable
+// answer included) keeps the record held; a "d" without a record is a device without a stored fence.
 class TrackFence : public QObject
 {
     Q_OBJECT

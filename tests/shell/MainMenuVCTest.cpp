@@ -146,6 +146,37 @@ private Q_SLOTS:
         QCOMPARE(QString::fromUtf8(request.header("Cookie")), f.session.cookie());
     }
 
+    // A SIM answer that cannot be read is a failure: the line keeps the balance it showed.
+    void unreadableSimAnswer_data()
+    {
+        QTest::addColumn<SimFault>("fault");
+        QTest::newRow("html page") << SimFault::html();
+        QTest::newRow("no d") << SimFault::status(200, R"({"Message":"error"})");
+    }
+
+    void unreadableSimAnswer()
+    {
+        QFETCH(SimFault, fault);
+        HomeFixture f;
+        const QJsonObject page{{QStringLiteral("total"), 1},
+                               {QStringLiteral("rows"), QJsonArray{QJsonObject{{QStringLiteral("F_Balance"), 12.5}}}}};
+        f.session.sim().addOperation(QStringLiteral("SearchEUnicomHistory"),
+                                     [page](const ServiceSimulator::Call &) { return QJsonValue(page); });
+        MobileDeviceAndLocation device;
+        device.Serialnumber = kFamilyCar;
+        device.telPhoneNum = QStringLiteral("13912340001");
+        f.home->displayInfo(device);
+        const QString balance = text("sim_balance") + QStringLiteral("12.500000");
+        QTRY_COMPARE(f.home->simBalanceLabel()->text(), balance);
+
+        f.session.sim().scriptFault(QStringLiteral("SearchEUnicomHistory"), fault, 1);
+        f.home->displayInfo(device);
+        QVERIFY(!DeviceScreensSession::idle());
+        QTRY_VERIFY(DeviceScreensSession::idle());
+        QCOMPARE(f.requests(QStringLiteral("SearchEUnicomHistory")).size(), 2);
+        QCOMPARE(f.home->simBalanceLabel()->text(), balance);
+    }
+
     void panelTexts()
     {
         HomeFixture f;

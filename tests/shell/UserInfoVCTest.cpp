@@ -169,6 +169,39 @@ private Q_SLOTS:
         QCOMPARE(f.notices(), failed ? QStringList{Texts::text(QStringLiteral("bad_netword"))} : QStringList());
     }
 
+    // A later answer to a screen that shows an account: one that cannot be read is a failure that keeps the
+    // rows; a "d" without an account empties them without a notice.
+    void aLaterAnswer_data()
+    {
+        QTest::addColumn<SimFault>("fault");
+        QTest::addColumn<bool>("failed");
+        QTest::newRow("html page") << SimFault::html() << true;
+        QTest::newRow("not json") << SimFault::nonJson() << true;
+        QTest::newRow("no d") << SimFault::status(200, R"({"Message":"error"})") << true;
+        QTest::newRow("empty body") << SimFault::empty() << true;
+        QTest::newRow("d null") << SimFault::nullD() << false;
+    }
+
+    void aLaterAnswer()
+    {
+        QFETCH(SimFault, fault);
+        QFETCH(bool, failed);
+        InfoFixture f;
+        f.open(QStringLiteral("demo"));
+        QTRY_VERIFY(!f.info->hud()->isShowing());
+        const QStringList shown = f.values();
+        QCOMPARE(shown.constFirst(), QStringLiteral("demo"));
+
+        f.session.sim().scriptFault(kInfo, fault, 1);
+        f.info->loadUserInfo();
+        QVERIFY(f.info->hud()->isShowing());
+        QTRY_VERIFY(!f.info->hud()->isShowing());
+        QCOMPARE(f.session.sim().requestsFor(kInfo).size(), 2);
+        QCOMPARE(bool(f.info->userInfoResult()), failed);
+        QCOMPARE(f.values(), failed ? shown : kEmptyValues);
+        QCOMPARE(f.notices(), failed ? QStringList{Texts::text(QStringLiteral("bad_netword"))} : QStringList());
+    }
+
     void aTapOnARowOnlyFlashesIt()
     {
         InfoFixture f;

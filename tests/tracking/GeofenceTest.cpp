@@ -83,19 +83,32 @@ private Q_SLOTS:
         QVERIFY(centredAt(*drawn.first(), 22.5031, 114.0052));
     }
 
-    // Each appearance draws the stored fence again; a failed load says so and leaves no circle.
+    // Each appearance draws the stored fence again; a failed load (an answer that cannot be read included)
+    // says so and leaves no circle; a "d" without a record leaves none either, without a notice.
+    void storedFenceOnEachAppearance_data()
+    {
+        QTest::addColumn<SimFault>("fault");
+        QTest::addColumn<bool>("failed");
+        QTest::newRow("500") << SimFault::status(500) << true;
+        QTest::newRow("html page") << SimFault::html() << true;
+        QTest::newRow("d null") << SimFault::nullD() << false;
+    }
+
     void storedFenceOnEachAppearance()
     {
+        QFETCH(SimFault, fault);
+        QFETCH(bool, failed);
         TrackingFixture f;
         f.launchAndWaitForRow();
         QTRY_COMPARE(circles(*f.track->mapView()).size(), 1);
         QCOMPARE(circles(*f.track->mapView()).first()->radius(), 300.0);
-        f.session.sim().scriptFault(kDetail, SimFault::status(500), 1);
+        f.session.sim().scriptFault(kDetail, fault, 1);
         f.host.cover();
         f.host.uncover();
         QTRY_VERIFY(DeviceScreensSession::idle());
+        QCoreApplication::processEvents();
         QVERIFY(circles(*f.track->mapView()).isEmpty());
-        QCOMPARE(notices(f.track), QStringList{Texts::text(QStringLiteral("bad_netword"))});
+        QCOMPARE(notices(f.track), failed ? QStringList{Texts::text(QStringLiteral("bad_netword"))} : QStringList());
     }
 
     // Only the newest load draws: an older answer that comes later adds no second circle.

@@ -63,6 +63,41 @@ private Q_SLOTS:
         QCOMPARE(session.sim().requestsFor(kDetail).size(), 1);
     }
 
+    // A failed load keeps the record of the one before and reports no circle; a "d" without a record is a
+    // device without a stored fence, not a failure.
+    void aLaterLoad_data()
+    {
+        QTest::addColumn<SimFault>("fault");
+        QTest::addColumn<bool>("failed");
+        QTest::newRow("500") << SimFault::status(500) << true;
+        QTest::newRow("html page") << SimFault::html() << true;
+        QTest::newRow("no d") << SimFault::status(200, R"({"Message":"error"})") << true;
+        QTest::newRow("d null") << SimFault::nullD() << false;
+    }
+
+    void aLaterLoad()
+    {
+        QFETCH(SimFault, fault);
+        QFETCH(bool, failed);
+        DeviceScreensSession session;
+        Singleton::shared().setLastSerialnumber(kFamilyCar);
+        TrackFence fence;
+        QSignalSpy due(&fence, &TrackFence::circleDue);
+        fence.load();
+        QVERIFY(due.wait());
+        const std::shared_ptr<Device> held = fence.deviceDetail();
+        QVERIFY(held);
+
+        QSignalSpy failures(&fence, &TrackFence::loadFailed);
+        session.sim().scriptFault(kDetail, fault, 1);
+        fence.load();
+        QTRY_VERIFY(DeviceScreensSession::idle());
+        QCoreApplication::processEvents();
+        QCOMPARE(failures.size(), failed ? 1 : 0);
+        QCOMPARE(due.size(), 1);
+        QCOMPARE(fence.deviceDetail(), failed ? held : nullptr);
+    }
+
     // Arming reports a 500 m circle at the row's display pair, disarming that the circles go; without a row
     // nothing is sent.
     void armAndDisarm()

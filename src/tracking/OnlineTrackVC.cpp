@@ -44,7 +44,7 @@ OnlineTrackVC::OnlineTrackVC(QWidget *parent)
     , m_poll(new LivePoll([this] { return isCurrentScreen(); }, this))
     , m_player(new ReplayPlayer([this] { return m_currentModel == 1; }, this))
     , m_fence(new TrackFence(this))
-    , m_route(new RouteToDevice(m_mapView, m_poll, this))
+    , m_route(new RouteToDevice([this] { return phonePosition(); }, [this] { return m_poll->deviceInfo(); }, this))
 {
     setObjectName(ScreenName::kOnlineTrackVC);
     m_mapView->setObjectName(QStringLiteral("mapView"));
@@ -56,6 +56,8 @@ OnlineTrackVC::OnlineTrackVC(QWidget *parent)
             m_replayPopover->dismiss(true);
     });
     connectParts();
+    constructNavigationLabel();
+    connectRoute();
 }
 
 OnlineTrackVC::~OnlineTrackVC()
@@ -265,6 +267,7 @@ void OnlineTrackVC::didBigger(int tag)
 
 void OnlineTrackVC::didSmaller()
 {
+    // Nothing calls it: both zoom buttons go through didBigger with their tag.
 }
 
 void OnlineTrackVC::checkButtonState(double latitudeDelta)

@@ -2,6 +2,7 @@
 
 #include "AnnotationView.h"
 #include "DeviceListRecords.h"
+#include "MapItem.h"
 #include "MapPath.h"
 #include "MapViewDelegate.h"
 #include "Popover.h"
@@ -10,18 +11,22 @@
 #include "TraceReader.h"
 #include "TrackLine.h"
 
+#include <QGeoCoordinate>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
 #include <memory>
 
+class Annotation;
 class DatePickerView;
 class DeviceCalloutAnnotation;
 class LivePoll;
+class MapDirections;
 class MapView;
 class MovingAnnotation;
 class NavigationItem;
+class QLabel;
 class ReplayBar;
 class ReplayPlayer;
 class ReplayProgressStrip;
@@ -31,17 +36,20 @@ class TouchObserverRecognizer;
 class TrackFence;
 class TrackingSummaryPanel;
 class WaitingOverlay;
+struct RoutePath;
 
 // The map screen that follows the current device (Singleton::lastSerialnumber; it never takes a device
 // from its opener): live monitoring (the marker, polled every 10 s), live tracking (the marker and the
 // line of its positions) and route replay (a recorded route between two chosen times, played point by
-// point). It also arms and disarms the device's fence and switches the map type.
+// point). It also shows the driving route from the phone to the device, arms and disarms the device's
+// fence and switches the map type.
 //
-// The screen holds the mode, the views and what is drawn on the map; its parts own their state and timers:
-// the live poll (LivePoll), the replay's playback (ReplayPlayer), the fence (TrackFence) and the route from
-// the phone to the device (RouteToDevice). Sources: this one's (building, lifecycle, modes, zoom, panel),
-// OnlineTrackVCLayout.cpp (the views), OnlineTrackVCLive.cpp (marker, line, callout) and
-// OnlineTrackVCReplay.cpp (time panel, trace, bar).
+// The screen holds the mode, the views and what is drawn on the map; its parts own their state and timers,
+// draw nothing and tell the screen by signals what the map shows: the live poll (LivePoll), the replay's
+// playback (ReplayPlayer), the fence (TrackFence: its circles) and the route from the phone to the device
+// (RouteToDevice: its line, step markers and instruction label). Sources: this one's (building, lifecycle,
+// modes, zoom, panel), OnlineTrackVCLayout.cpp (the views), OnlineTrackVCLive.cpp (marker, line, callout),
+// OnlineTrackVCReplay.cpp (time panel, trace, bar) and OnlineTrackVCRoute.cpp (the route on the map).
 class OnlineTrackVC : public Screen, public MapViewDelegate
 {
     Q_OBJECT
@@ -50,6 +58,7 @@ public:
     static constexpr int kTrackOverlayHideMs = 30000;
     static constexpr double kFirstFixSpan = 0.008;      // degrees of latitude and of longitude
     static constexpr double kReplayFirstSpan = 0.01;
+    static constexpr double kNavigationSpan = 0.01;     // the map around the phone at each route request
     static constexpr double kZoomInLimit = 0.0014;      // zoom in only while the span is above this
     static constexpr double kZoomOutLimit = 6.0;        // zoom out only while it is below this
     static constexpr int kBiggerTag = 1;
@@ -85,6 +94,9 @@ public:
     RouteView *trackView() const { return m_trackView; }
     const std::shared_ptr<DeviceCalloutAnnotation> &calloutAnnotation() const { return m_calloutAnnotation; }
     std::shared_ptr<MapPolyline> trackLine() const { return m_line.polyline(); }
+    // The route's step markers on the map, and its first instruction over the map.
+    const QList<std::shared_ptr<Annotation>> &stepMarkers() const { return m_stepMarkers; }
+    QLabel *navigationLabel() const { return m_navigationLabel; }
 
     // Views.
     SegmentedControl *segment() const { return m_segment; }
@@ -141,6 +153,10 @@ public Q_SLOTS:
 
     // Route from the phone to the device, geofence.
     void doDirect();
+    void setMapRegionWithCoordinate(const QGeoCoordinate &coordinate);
+    // Asks the map's router for a driving route between the two and draws its first path's line. Nothing
+    // in the app calls it.
+    void findDirectionsFrom(const MapItem &from, const MapItem &to);
     void loadGeofence();
     void doShefang();
     void doChefang();
@@ -168,6 +184,7 @@ private:
     bool isCurrentScreen() const;
     void showSelectDeviceAlert();
     void connectParts();
+    void connectRoute();
 
     // Marker and lines (OnlineTrackVCLive.cpp).
     bool isLiveOrUnloaded() const;
@@ -183,6 +200,14 @@ private:
     // Replay (OnlineTrackVCReplay.cpp).
     void showReplayBanner();
 
+    // The route to the device (OnlineTrackVCRoute.cpp).
+    void constructNavigationLabel();
+    // The phone's fix on the map; invalid without one.
+    QGeoCoordinate phonePosition() const;
+    void drawRoutePath(const RoutePath &path);
+    void removeStepMarkers();
+    void showInstruction(const QString &text);
+
     int m_currentModel = 0;
     bool m_isShowTrack = false;
     bool m_hasBeginToGetTrack = false;
@@ -195,6 +220,9 @@ private:
     QPointer<RouteView> m_trackView;
     std::shared_ptr<DeviceCalloutAnnotation> m_calloutAnnotation;
     QPointer<AnnotationView> m_selectedAnnotationView;
+    QList<std::shared_ptr<Annotation>> m_stepMarkers;
+    QLabel *m_navigationLabel = nullptr;
+    MapDirections *m_directions = nullptr;
 
     // The parts.
     LivePoll *m_poll;

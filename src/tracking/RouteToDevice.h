@@ -1,42 +1,41 @@
 #pragma once
 
-#include "MapItem.h"
+#include "DeviceListRecords.h"
 #include "PlaceRecords.h"
 
+#include <QGeoCoordinate>
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
 
-#include <memory>
+#include <functional>
+#include <optional>
 
-class Annotation;
-class LivePoll;
-class MapDirections;
-class MapView;
 class PlaceSearchClient;
-class QGeoCoordinate;
-class QLabel;
 
-// The driving route from the phone to the followed device on the tracking map: asked for again every two
-// minutes while shown, drawn as the newest line with a marker per step, its first instruction shown for a
-// while over the map. While it is shown (isNavigation) fixes neither re-centre the map nor drop lines.
+// The driving route from the phone to the followed device: asked for at once and again every two minutes
+// while routing is on (isNavigation), also while the screen is hidden, until routing ends. It draws nothing:
+// it tells where the map goes before each request, each path of an answer (its line and step markers), when
+// the step markers go, and the first instruction, which shows for a while. While routing is on the screen's
+// fixes neither re-centre the map nor drop lines.
 class RouteToDevice : public QObject
 {
     Q_OBJECT
 public:
     static constexpr int kNavigationRepeatMs = 120000;
     static constexpr int kNavigationLabelMs = 5000;
-    static constexpr double kNavigationSpan = 0.01;
 
-    // The device's position comes from poll's latest row; without one the route asks poll for it.
-    RouteToDevice(MapView *mapView, LivePoll *poll, QObject *parent = nullptr);
+    // Asked at each request: the phone's position (invalid without a fix) and the device's row from the
+    // latest poll (none before the first).
+    using PhonePosition = std::function<QGeoCoordinate()>;
+    using DeviceRow = std::function<std::optional<MobileDeviceAndLocation>()>;
+
+    RouteToDevice(PhonePosition phone, DeviceRow device, QObject *parent = nullptr);
 
     bool isNavigation() const { return m_isNavigation; }
-    void setIsNavigation(bool navigation) { m_isNavigation = navigation; }
     PlaceSearchClient *search() const { return m_search; }
+    // The instructions of the path reported last.
     const QStringList &stepList() const { return m_stepList; }
-    const QList<std::shared_ptr<Annotation>> &stepMarkers() const { return m_stepMarkers; }
-    QLabel *navigationLabel() const { return m_navigationLabel; }
     const QTimer &navigationRepeat() const { return m_navigationRepeat; }
     // The pause between two route requests; tests shorten it.
     void setNavigationRepeatInterval(int ms) { m_navigationRepeat.setInterval(ms); }
@@ -46,24 +45,29 @@ public:
     // Routing off: no repeat, and the step markers of the last answer go.
     void endNavigation();
     void mapSearchNavigation();
-    void setMapRegionWithCoordinate(const QGeoCoordinate &coordinate);
     void applyNavigationRoute(const PlaceSearchRequest &request, const Route &route);
     void hiddenNavigationLabel();
-    // Asks the map's router for a driving route between the two and draws its first path's line. Nothing
-    // in the app calls it.
-    void findDirectionsFrom(const MapItem &from, const MapItem &to);
+
+Q_SIGNALS:
+    // A request went out from the phone's position; the map goes there.
+    void searchedFrom(const QGeoCoordinate &phone);
+    // A path of an answer, in order: its step markers join the map, its line replaces the older lines.
+    void pathDue(const RoutePath &path);
+    // The step markers drawn so far go: a new answer came, or routing ended.
+    void stepsGone();
+    void instructionDue(const QString &text);
+    void instructionGone();
+    // No fix: nothing was asked and routing ended.
+    void positionFailed();
+    // No row yet: nothing was asked and routing ended; the button asks again once a poll brought one.
+    void rowWanted();
 
 private:
-    void removeStepMarkers();
-
-    MapView *m_mapView;
-    LivePoll *m_poll;
+    PhonePosition m_phone;
+    DeviceRow m_device;
     PlaceSearchClient *m_search;
-    MapDirections *m_directions = nullptr;
-    QLabel *m_navigationLabel;
     bool m_isNavigation = false;
     QStringList m_stepList;
-    QList<std::shared_ptr<Annotation>> m_stepMarkers;
     QTimer m_navigationRepeat;
     QTimer m_navigationLabelHide;
 };

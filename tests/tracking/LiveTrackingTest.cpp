@@ -1,14 +1,16 @@
-#include "Annotation.h"
 #include "DeviceCalloutAnnotation.h"
 #include "DeviceDetailModalVC.h"
 #include "FloatingPanel.h"
 #include "MapPolyline.h"
 #include "MovingAnnotation.h"
 #include "NavigationItem.h"
+#include "PlaceSearchClient.h"
+#include "RouteFixture.h"
 #include "TestRegistry.h"
 #include "Texts.h"
-#include "TrackingFixture.h"
 #include "ValueKinds.h"
+
+#include <QSignalSpy>
 
 #include <cmath>
 
@@ -214,17 +216,19 @@ private Q_SLOTS:
         QVERIFY(!f.track->replayPopover());
     }
 
-    // While a route to the device shows, fixes move the marker but not the map, and the route's lines
-    // stay; the next appearance drops the route (its lines but the last overlay, and its pins).
+    // While a route to the device shows, fixes move the marker but not the map, and the route's line
+    // stays beside the track's; the next appearance drops the route (its line and its step markers).
     void routeToTheDevice()
     {
-        TrackingFixture f(kFamilyCar, TrackingFixture::Host::Pushed, 0, true);
-        f.launchAndWaitForRow();
+        RouteFixture f(true, true);
+        f.ready();
         MapView &map = *f.track->mapView();
-        f.track->route().setIsNavigation(true);
-        map.addOverlay(MapPolyline::polylineWithCoordinates({QGeoCoordinate(22.50, 114.00), QGeoCoordinate(22.51, 114.01)}));
-        map.addAnnotation(Annotation::initWithCoordinate2D(QGeoCoordinate(22.505, 114.005)));
+        QSignalSpy answered(f.track->route().search(), &PlaceSearchClient::routeAnswered);
+        f.track->doDirect();
+        QVERIFY(answered.wait());
+        QVERIFY(f.stepMarkersOnMap() > 0);
         const QGeoCoordinate centre = map.centerCoordinate();
+        QVERIFY(near(centre, kPhone));
         const MobileDeviceAndLocation row = *f.track->poll().deviceInfo();
         const QGeoCoordinate fix = displayPair(row);
         f.track->setOnlineLocation(rowAt(row, fix.latitude() + 0.001, fix.longitude()));

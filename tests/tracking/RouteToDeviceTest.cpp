@@ -1,77 +1,25 @@
-#include "TrackingFixture.h"
+#include "RouteFixture.h"
 
-#include "Annotation.h"
-#include "FakeLocationSource.h"
-#include "LocationService.h"
 #include "MapCircle.h"
 #include "MapItem.h"
 #include "MapPolyline.h"
 #include "MapProjection.h"
-#include "MapSearchRoutes.h"
 #include "PlaceSearchClient.h"
 #include "SegmentedControl.h"
+#include "ServiceClient.h"
 #include "TestRegistry.h"
 #include "Texts.h"
 #include "TrackingSummaryPanel.h"
 #include "ValueKinds.h"
 
 #include <QLabel>
+#include <QNetworkReply>
 #include <QSignalSpy>
 #include <QTest>
 
 using namespace TrackingTest;
 
 namespace {
-
-const QGeoCoordinate kPhone{22.5431, 114.0579};
-
-// The tracking fixture with the route service on the simulator and the phone's fix from a fake source.
-class RouteFixture : public TrackingFixture
-{
-public:
-    explicit RouteFixture(bool hasFix = true)
-    {
-        RuntimeConfig runtime = AppConfig::runtime();
-        runtime.routeUrl = session.sim().root().toString() + QStringLiteral("route");
-        runtime.placeSearchUrl = session.sim().root().toString() + QStringLiteral("mapsearch/");
-        AppConfig::setRuntime(runtime);
-        LocationService::setSourceFactory([hasFix](QObject *parent) {
-            auto *source = new FakeLocationSource(parent);
-            if (hasFix) {
-                QTimer::singleShot(0, source, [source] {
-                    source->setPosition(QGeoPositionInfo(kPhone, QDateTime::currentDateTimeUtc()));
-                });
-            }
-            return source;
-        });
-    }
-    ~RouteFixture() { LocationService::setSourceFactory({}); }
-
-    QList<RecordedRequest> routeRequests() const
-    {
-        QList<RecordedRequest> found;
-        for (const RecordedRequest &request : const_cast<RouteFixture *>(this)->session.sim().requests()) {
-            if (request.path.contains(QLatin1String("/route")))
-                found.append(request);
-        }
-        return found;
-    }
-
-    // Launches, waits for the device's row and the phone's fix.
-    void ready()
-    {
-        launchAndWaitForRow();
-        QTRY_VERIFY(track->mapView()->locationService() && track->mapView()->locationService()->location());
-    }
-
-    int stepMarkersOnMap() const
-    {
-        int count = 0;
-        for (const auto &annotation : track->mapView()->annotations())
-            count += qobject_cast<Annotation *>(annotation.get()) != nullptr;
-        return count;
-    }
-};
 
 RoutePath pathOf(int count, const QString &prefix)
 {
@@ -116,8 +64,8 @@ private Q_SLOTS:
         QVERIFY(std::abs(track.mapView()->region().center.latitude() - kPhone.latitude()) < 1e-6);
         QCOMPARE(fixture.stepMarkersOnMap(), 10);
         QCOMPARE(lineCount(*track.mapView()), 1);
-        QVERIFY(track.route().navigationLabel()->isVisible());
-        QCOMPARE(track.route().navigationLabel()->text(), QStringLiteral("Head along Market Street"));
+        QVERIFY(track.navigationLabel()->isVisible());
+        QCOMPARE(track.navigationLabel()->text(), QStringLiteral("Head along Market Street"));
     }
 
     void severalPathsLeaveTheCirclesAndTheNewestLine()
@@ -140,13 +88,13 @@ private Q_SLOTS:
         const auto line = std::static_pointer_cast<MapPolyline>(map.overlays().constLast());
         QCOMPARE(line->pointCount(), std::size_t(5));   // path b: 4 steps sharing their ends
         QCOMPARE(track.route().stepList(), (QStringList{QStringLiteral("b1"), QStringLiteral("b2"), QStringLiteral("b3"), QStringLiteral("b4")}));
-        QCOMPARE(track.route().navigationLabel()->text(), QStringLiteral("b1"));
+        QCOMPARE(track.navigationLabel()->text(), QStringLiteral("b1"));
         // A marker stands on its step's first point, latitude second.
         RoutePath odd;
         odd.steps = {{QStringLiteral("odd"), QStringLiteral("10.5,20.25")}};
         track.route().applyNavigationRoute(PlaceSearchRequest{}, Route{kPhone, kPhone, {odd}});
         QCOMPARE(fixture.stepMarkersOnMap(), 1);
-        QCOMPARE(track.route().stepMarkers().constFirst()->coordinate(), QGeoCoordinate(20.25, 10.5));
+        QCOMPARE(track.stepMarkers().constFirst()->coordinate(), QGeoCoordinate(20.25, 10.5));
     }
 
     void aPathWithoutInstructionsShowsNoLabel()
@@ -158,7 +106,7 @@ private Q_SLOTS:
         RoutePath bare;
         bare.steps = {{QString(), QStringLiteral("114.05,22.54;114.05,22.545")}, {QString(), QStringLiteral("nothing")}};
         track.route().applyNavigationRoute(PlaceSearchRequest{}, Route{kPhone, kPhone, {RoutePath{}, bare}});
-        QVERIFY(!track.route().navigationLabel()->isVisible());
+        QVERIFY(!track.navigationLabel()->isVisible());
         QCOMPARE(fixture.stepMarkersOnMap(), 1);
         QCOMPARE(lineCount(*track.mapView()), 1);
     }
@@ -203,7 +151,7 @@ private Q_SLOTS:
             return found;
         };
         const QGeoCoordinate far(22.5531, 114.0679);
-        track.route().findDirectionsFrom(MapItem{kPhone, QStringLiteral("phone")}, MapItem{far, QString()});
+        track.findDirectionsFrom(MapItem{kPhone, QStringLiteral("phone")}, MapItem{far, QString()});
         QTRY_COMPARE(routeLines().size(), 1);
         QCOMPARE(fixture.routeRequests().size(), 1);
         const QUrlQuery query(fixture.routeRequests().constFirst().query);
@@ -220,7 +168,7 @@ private Q_SLOTS:
 
         // A failed search draws nothing more.
         fixture.session.sim().scriptFault(QStringLiteral("route"), SimFault::status(500), 1);
-        track.route().findDirectionsFrom(MapItem{kPhone, QString()}, MapItem{far, QString()});
+        track.findDirectionsFrom(MapItem{kPhone, QString()}, MapItem{far, QString()});
         QTRY_COMPARE(fixture.routeRequests().size(), 2);
         QTRY_VERIFY(DeviceScreensSession::idle());
         QCOMPARE(routeLines().size(), 1);
@@ -232,15 +180,16 @@ private Q_SLOTS:
         fixture.ready();
         OnlineTrackVC &track = *fixture.track;
         fixture.session.sim().scriptFault(QStringLiteral("route"), SimFault::delay(200), 1);
+        QSignalSpy answered(track.route().search(), &PlaceSearchClient::routeAnswered);
         track.doDirect();
         QTRY_COMPARE(fixture.routeRequests().size(), 1);
         track.segment()->setSelectedSegmentIndex(1);
         track.trackTypeChanged();
         QVERIFY(!track.route().isNavigation());
         QVERIFY(!track.route().navigationRepeat().isActive());
-        QTRY_VERIFY(!track.route().search()->isInFlight(PlaceSearchRequest::Kind::Route));
-        QTest::qWait(20);
+        QVERIFY(answered.wait());
         QCOMPARE(fixture.stepMarkersOnMap(), 0);
+        QVERIFY(!track.navigationLabel()->isVisible());
         // The button works again.
         track.doDirect();
         QVERIFY(track.route().isNavigation());
@@ -281,12 +230,20 @@ private Q_SLOTS:
         fixture.track->route().setNavigationRepeatInterval(100);
         fixture.session.sim().scriptFault(QStringLiteral("route"), SimFault::delay(150), 1);
         QSignalSpy recorded(&fixture.session.sim(), &ServiceSimulator::requestRecorded);
+        QObject watcher;
+        bool routeAnswerCame = false;
+        QObject::connect(ServiceClient::sharedClient().networkManager(), &QNetworkAccessManager::finished, &watcher,
+                         [&routeAnswerCame](QNetworkReply *reply) {
+                             routeAnswerCame |= reply->url().path().endsWith(QLatin1String("/route"));
+                         });
         fixture.track->doDirect();
         while (fixture.routeRequests().isEmpty())
             QVERIFY(recorded.wait());
+        const QPointer<RouteToDevice> route(&fixture.track->route());
         delete fixture.track;
-        // Past two repeats and the answer's release: nothing more is asked.
-        QTest::qWait(250);
+        QVERIFY(!route);   // and with it the repeat's timer and the search client
+        // The held answer comes back to no one, after the repeat was due: nothing more was asked.
+        QTRY_VERIFY(routeAnswerCame);
         QCOMPARE(fixture.routeRequests().size(), 1);
     }
 
@@ -299,7 +256,7 @@ private Q_SLOTS:
         QTRY_COMPARE(alertMessages(), QStringList{Texts::text(QStringLiteral("position_failed"))});
         QVERIFY(!track.route().isNavigation());
         QVERIFY(!track.route().navigationRepeat().isActive());
-        QTest::qWait(20);
+        QVERIFY(!track.route().search()->isInFlight(PlaceSearchRequest::Kind::Route));
         QCOMPARE(fixture.routeRequests().size(), 0);
     }
 

@@ -16,6 +16,7 @@
 #include "OperationsLogging.h"
 #include "ScreenFactory.h"
 #include "ScreenTable.h"
+#include "ServiceAnswer.h"
 #include "ServiceRequest.h"
 #include "Singleton.h"
 #include "TableRowView.h"
@@ -25,8 +26,6 @@
 #include "ValueKinds.h"
 #include "WaitingOverlay.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -39,10 +38,7 @@ const QString kDetailOperation = QStringLiteral("GetDeviceDetial");   // so spel
 // (an HTML page, a cut body) is unreadable, so the record held before stays.
 std::optional<std::shared_ptr<Device>> detailRecord(const QString &text)
 {
-    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
-    if (!document.isObject() || !document.object().contains(QLatin1String("d")))
-        return std::nullopt;
-    return Tool::readDeviceDetailFromJson(text);
+    return ServiceAnswer::readable(text, &Tool::readDeviceDetailFromJson);
 }
 
 QStringList localised(const QStringList &keys)

@@ -1,12 +1,10 @@
 // The simulator's answer to the dealer's whole device list ("PageSize" 0, thousands of devices), from the
 // request to its last byte over loopback HTTP, as a client in the same process sees it.
 #include "ServiceSimulator.h"
+#include "SimulatorPost.h"
 
-#include <QEventLoop>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 
 #include <benchmark/benchmark.h>
 
@@ -21,18 +19,6 @@ QByteArray wholeListBody()
     return QJsonDocument(QJsonObject{{QStringLiteral("Opt"), opt}}).toJson(QJsonDocument::Compact);
 }
 
-// The answer's size in bytes, or -1 when the request failed.
-qint64 ask(QNetworkAccessManager &manager, const QNetworkRequest &request, const QByteArray &body)
-{
-    QNetworkReply *reply = manager.post(request, body);
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
-    const qint64 size = reply->error() == QNetworkReply::NoError ? reply->readAll().size() : -1;
-    reply->deleteLater();
-    return size;
-}
-
 void BM_DealerWholeList(benchmark::State &state)
 {
     ServiceSimulator simulator;
@@ -41,14 +27,13 @@ void BM_DealerWholeList(benchmark::State &state)
         return;
     }
     QNetworkAccessManager manager;
-    QNetworkRequest request(simulator.root().resolved(QUrl(QStringLiteral("Server/Mobileservice.asmx/GetDeviceList"))));
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json; charset=utf-8"));
-    request.setRawHeader("Cookie", "ASP.NET_SessionId=" + simulator.startSession(QStringLiteral("dealer")));
+    const QNetworkRequest request =
+        SimulatorPost::request(simulator, QStringLiteral("GetDeviceList"), QStringLiteral("dealer"));
     const QByteArray body = wholeListBody();
     // The dealer's devices are made on the first request, outside the timing.
-    qint64 bytes = ask(manager, request, body);
+    qint64 bytes = SimulatorPost::answerSize(manager, request, body);
     for (auto _ : state) {
-        bytes = ask(manager, request, body);
+        bytes = SimulatorPost::answerSize(manager, request, body);
         if (bytes < 0) {
             state.SkipWithError("the request failed");
             return;

@@ -11,11 +11,11 @@
 
 namespace {
 
-// Seconds between a local date text and the expected instant.
-qint64 distance(const QString &text, const QDateTime &expected)
+// Whether a local date text, read back, lies between the two instants; the text holds whole seconds.
+bool readsBetween(const QString &text, const QDateTime &before, const QDateTime &after)
 {
     const std::optional<QDateTime> read = Tool::dateFromString(text);
-    return read ? qAbs(read->secsTo(expected)) : std::numeric_limits<qint64>::max();
+    return read && before.addMSecs(-before.time().msec()) <= *read && *read <= after;
 }
 
 } // namespace
@@ -113,9 +113,12 @@ private Q_SLOTS:
         const QString serial = QStringLiteral("window-default");
         SettingsStore::instance().remove(SettingsKeys::startTimeKey(serial));
         SettingsStore::instance().remove(SettingsKeys::endTimeKey(serial));
-        const QDateTime now = QDateTime::currentDateTime();
-        QVERIFY(distance(Tool::readStartTime4Device(serial), now.addSecs(-21600)) <= 2);
-        QVERIFY(distance(Tool::readEndTime4Device(serial), now) <= 2);
+        const QDateTime before = QDateTime::currentDateTime();
+        const QString start = Tool::readStartTime4Device(serial);
+        const QString end = Tool::readEndTime4Device(serial);
+        const QDateTime after = QDateTime::currentDateTime();
+        QVERIFY2(readsBetween(start, before.addSecs(-21600), after.addSecs(-21600)), qPrintable(start));
+        QVERIFY2(readsBetween(end, before, after), qPrintable(end));
         Tool::readStartTime4Device(serial);
         QCOMPARE(Helper::readSettingsByKey(SettingsKeys::startTimeKey(serial)), std::nullopt);
         QCOMPARE(Helper::readSettingsByKey(SettingsKeys::endTimeKey(serial)), std::nullopt);
@@ -137,7 +140,9 @@ private Q_SLOTS:
         QVERIFY(Helper::saveSettingValue(QStringLiteral("soon"), SettingsKeys::endTimeKey(serial)));
         QCOMPARE(Tool::readEndTime4Device(serial), QStringLiteral("soon"));
         QVERIFY(Helper::saveSettingValue(QString(), SettingsKeys::endTimeKey(serial)));
-        QVERIFY(distance(Tool::readEndTime4Device(serial), QDateTime::currentDateTime()) <= 2);
+        const QDateTime before = QDateTime::currentDateTime();
+        const QString end = Tool::readEndTime4Device(serial);
+        QVERIFY2(readsBetween(end, before, QDateTime::currentDateTime()), qPrintable(end));
     }
 
     void shownText_data()

@@ -1,6 +1,9 @@
 #include "MessageReaders.h"
 #include "TestRegistry.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
 
 #include <algorithm>
@@ -13,6 +16,19 @@ QString nested(const QString &before, int depth, const QString &after)
 }
 
 const QJsonValue kIcon(QStringLiteral("icon02.png"));
+
+QJsonObject object(const char *json)
+{
+    return QJsonDocument::fromJson(json).object();
+}
+
+// The messages of an answer whose only row is element.
+std::optional<QList<UserMessageQuery>> readOne(const QJsonObject &element)
+{
+    const QJsonObject d{{QStringLiteral("total"), 1}, {QStringLiteral("rows"), QJsonArray{element}}};
+    const QJsonObject answer{{QStringLiteral("d"), d}};
+    return Tool::readUserMessageQueryFromJson(QString::fromUtf8(QJsonDocument(answer).toJson(QJsonDocument::Compact)));
+}
 
 } // namespace
 
@@ -83,11 +99,38 @@ private Q_SLOTS:
         QVERIFY(!second.createTime);
     }
 
+    // Messages are values: two reads of one answer are equal, and a message that differs from it in one
+    // member, its time or a member of its position included, is not.
+    void readingTwiceGivesEqualMessages_data()
+    {
+        QTest::addColumn<QString>("member");
+        QTest::addColumn<QJsonValue>("value");   // undefined: the member left out
+        const QJsonValue none(QJsonValue::Undefined);
+        QTest::newRow("id") << QStringLiteral("_id") << QJsonValue(QStringLiteral("m2"));
+        QTest::newRow("type as text") << QStringLiteral("MsgType") << QJsonValue(QStringLiteral("5"));
+        QTest::newRow("text") << QStringLiteral("Context") << QJsonValue(QStringLiteral("x"));
+        QTest::newRow("time") << QStringLiteral("CreateTime") << QJsonValue(QStringLiteral("/Date(1000)/"));
+        QTest::newRow("no time") << QStringLiteral("CreateTime") << none;
+        QTest::newRow("position text") << QStringLiteral("local") << QJsonValue(object(R"({"Lat":2,"LTy":2})"));
+        QTest::newRow("position number") << QStringLiteral("local") << QJsonValue(object(R"({"Lat":1,"LTy":3})"));
+        QTest::newRow("no position") << QStringLiteral("local") << none;
+    }
     void readingTwiceGivesEqualMessages()
     {
-        const QString answer = QStringLiteral(
-            R"({"d":{"total":1,"rows":[{"_id":"m1","From":"a","To":"b","MsgType":5,"local":{"Lat":1}}]}})");
-        QCOMPARE(Tool::readUserMessageQueryFromJson(answer), Tool::readUserMessageQueryFromJson(answer));
+        QFETCH(QString, member);
+        QFETCH(QJsonValue, value);
+        const QJsonObject element =
+            object(R"({"_id":"m1","From":"a","To":"b","MsgType":5,"CreateTime":"/Date(0)/","local":{"Lat":1,"LTy":2}})");
+        QJsonObject other = element;
+        if (value.isUndefined())
+            other.remove(member);
+        else
+            other.insert(member, value);
+
+        const auto first = readOne(element);
+        QVERIFY(first && first->size() == 1);
+        QCOMPARE(readOne(element), first);
+        QVERIFY(readOne(other) != first);
     }
 
     // Texts: the four always hold a text; the address of a file is blank-tested; icons are fixed.

@@ -13,6 +13,9 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+
+#include <memory>
 
 namespace {
 
@@ -53,9 +56,21 @@ private Q_SLOTS:
         QVERIFY(m_folder.create());
     }
 
+    // One session for the process: what one caller sets another reads, also a caller on another thread.
     void oneInstance()
     {
-        QCOMPARE(&Singleton::shared(), &Singleton::shared());
+        Singleton *onAnotherThread = nullptr;
+        const std::unique_ptr<QThread> thread(QThread::create([&onAnotherThread] {
+            onAnotherThread = &Singleton::shared();
+        }));
+        thread->start();
+        QVERIFY(thread->wait(5000));
+        QCOMPARE(onAnotherThread, &Singleton::shared());
+
+        const int kind = Singleton::shared().CurrentNetworkContional();
+        Singleton::shared().setCurrentNetworkContional(kind + 1);
+        QCOMPARE(onAnotherThread->CurrentNetworkContional(), kind + 1);
+        onAnotherThread->setCurrentNetworkContional(kind);
     }
 
     void initOthersLoadsConfigAndCreatesTheFolder()

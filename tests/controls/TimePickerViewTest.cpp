@@ -57,6 +57,11 @@ QDateTime local(int y, int mo, int d, int h, int mi, int s)
     return QDateTime(QDate(y, mo, d), QTime(h, mi, s));
 }
 
+QDateTime wholeSecond(const QDateTime &at)
+{
+    return at.addMSecs(-at.time().msec());
+}
+
 } // namespace
 
 class TimePickerViewTest : public QObject
@@ -87,13 +92,16 @@ private Q_SLOTS:
 
         const QDateTime before = QDateTime::currentDateTime();
         TimePickerView picker(QRect(0, 0, 300, 260), isStart);
+        const QDateTime after = QDateTime::currentDateTime();
         const QDateTime shown = picker.datePicker()->dateTime();
 
         if (expected.isValid()) {
             QCOMPARE(shown, expected);
         } else {
-            const QDateTime wanted = isStart ? before.addSecs(-6 * 3600) : before;
-            QVERIFY2(qAbs(shown.secsTo(wanted)) <= 2, qPrintable(shown.toString(Qt::ISODate)));
+            // Taken between before and after; whole seconds when it went through the stored text's form.
+            const qint64 shift = isStart ? -6 * 3600 : 0;
+            const QDateTime earliest = wholeSecond(before).addSecs(shift);
+            QVERIFY2(earliest <= shown && shown <= after.addSecs(shift), qPrintable(shown.toString(Qt::ISODate)));
         }
         QCOMPARE(picker.isStartTimeOrEndTime(), isStart);
         QCOMPARE(picker.titleLabel()->text(),

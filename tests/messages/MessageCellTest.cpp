@@ -168,8 +168,9 @@ private Q_SLOTS:
             QVERIFY(!pictures.thumbnail(name, url));
             QVERIFY(failed.wait(5000));
             QVERIFY(pictures.hasFailed(name));
+            QVERIFY(!f.requestsTo(kFiles).isEmpty());
             QVERIFY(!pictures.thumbnail(name, url));   // not tried again until the conversation reloads
-            QCOMPARE(f.requestsTo(kFiles).size() >= 1, true);
+            QVERIFY(!fetcher.isFetching(name));
         } else {
             // The conversation decides what a fetched voice is worth: a tap on the bubble fetches it.
             VoiceConversation voice(url);
@@ -274,7 +275,7 @@ private Q_SLOTS:
     }
 
     // Leaving a conversation while one of its pictures is on its way: the answer that comes after the screen
-    // was deleted finds nobody to hand the picture to.
+    // was deleted is dropped, so nothing decodes or keeps the picture for it.
     void leavingWhileAPictureIsOnItsWay()
     {
         MessagesFixture f;
@@ -296,6 +297,7 @@ private Q_SLOTS:
         QThreadPool::globalInstance()->waitForDone();
         QCoreApplication::processEvents();
         QCOMPARE(f.requestsTo(kFiles).size(), 1);
+        QVERIFY(!f.hasFile(name));
     }
 
     // A word longer than a line is painted as it was measured: broken inside, within the bubble.

@@ -17,22 +17,11 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QUrlQuery>
 #include <QWebSocket>
 #include <QWebSocketServer>
-
-namespace {
-
-// A loopback port nobody listens on (for a while).
-quint16 freePort()
-{
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost, 0);
-    return server.serverPort();
-}
-
-} // namespace
 
 class PushServiceTest : public QObject
 {
@@ -104,8 +93,22 @@ private Q_SLOTS:
     // endpoint comes up, and a dropped connection comes back with the same token.
     void retriesUntilTheEndpointAnswers()
     {
-        const quint16 port = freePort();
-        WebSocketPushService push(QUrl(QStringLiteral("ws://127.0.0.1:%1/push").arg(port)));
+        // The endpoint's port is held from the start; while it is down it drops each connection at once.
+        QTcpServer endpoint;
+        QVERIFY(endpoint.listen(QHostAddress::LocalHost, 0));
+        QWebSocketServer server(QStringLiteral("test push"), QWebSocketServer::NonSecureMode);
+        bool up = false;
+        connect(&endpoint, &QTcpServer::newConnection, &endpoint, [&] {
+            while (QTcpSocket *socket = endpoint.nextPendingConnection()) {
+                if (up) {
+                    server.handleConnection(socket);
+                } else {
+                    socket->abort();
+                    socket->deleteLater();
+                }
+            }
+        });
+        WebSocketPushService push(QUrl(QStringLiteral("ws://127.0.0.1:%1/push").arg(endpoint.serverPort())));
         push.setRetryDelays(std::chrono::milliseconds(20), std::chrono::milliseconds(40));
         QSignalSpy failed(&push, &PushService::didFailToRegisterForRemoteNotifications);
         QSignalSpy registered(&push, &PushService::didRegisterForRemoteNotifications);
@@ -113,8 +116,7 @@ private Q_SLOTS:
         push.registerForRemoteNotifications();
         QVERIFY(failed.wait(5000));
 
-        QWebSocketServer server(QStringLiteral("test push"), QWebSocketServer::NonSecureMode);
-        QVERIFY(server.listen(QHostAddress::LocalHost, port));
+        up = true;
         QList<QUrl> asked;
         QWebSocket *connection = nullptr;
         connect(&server, &QWebSocketServer::newConnection, &server, [&] {

@@ -10,7 +10,6 @@
 #include <QTest>
 
 #include <cmath>
-#include <ctime>
 #include <numbers>
 
 namespace {
@@ -85,7 +84,7 @@ private Q_SLOTS:
     void deviceList_data();
     void deviceList();
     void pagesTileTheList();
-    void generationIsFast();
+    void generationMakesTheDealersBranch();
     void obdListHoldsOnlyObdFamilies();
     void listRowMembers();
     void detailPerFamily_data();
@@ -191,23 +190,13 @@ void DeviceOperationsTest::pagesTileTheList()
     QVERIFY(fleetEast > 0 && fleetEastBranch > fleetEast);
 }
 
-// Every test starts a simulator: the dealer's thousands are made on first use, and quickly.
-void DeviceOperationsTest::generationIsFast()
+// The dealer's thousands are made on first use (their time: bench_simulator's BM_DemoDevices).
+void DeviceOperationsTest::generationMakesTheDealersBranch()
 {
     DemoData data;
     QVERIFY(data.loadBuiltIn());
-    // Processor time, so a busy machine does not fail the test.
-    const std::clock_t start = std::clock();
     DemoDevices devices(data);
     QCOMPARE(devices.all().size(), kDealerBranch + 40);
-    const double ms = double(std::clock() - start) * 1000 / CLOCKS_PER_SEC;
-#if defined(__SANITIZE_ADDRESS__)
-    // The sanitizer build (Debug, every access checked) runs this several times slower; only a gross regression fails.
-    constexpr double kBudgetMs = 500;
-#else
-    constexpr double kBudgetMs = 50;
-#endif
-    QVERIFY2(ms < kBudgetMs, qPrintable(QString::number(ms)));
 }
 
 void DeviceOperationsTest::obdListHoldsOnlyObdFamilies()

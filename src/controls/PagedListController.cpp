@@ -85,8 +85,15 @@ void PagedListController::loadNextPage()
 void PagedListController::refresh()
 {
     Q_EMIT refreshStarted();
-    if (!m_rules.refreshKeepsSearch)
+    if (!m_rules.refreshKeepsSearch) {
+        const bool searched = m_searchText.has_value();
         clearSearch();
+        // Another query: the search's rows go at once, as for any other query.
+        if (searched) {
+            startOver();
+            return;
+        }
+    }
     reload();
 }
 

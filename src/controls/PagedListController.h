@@ -32,7 +32,8 @@ class SwipeRecognizer;
 // a page with no rows, a page shorter than the page size, or rows held reaching the answer's total.
 //
 // A reload (page 1 of the same query) keeps the rows and the scroll position on screen until its answer
-// replaces them; when it fails they stay. A new query (a search, another type) drops them at once.
+// replaces them; when it fails they stay. A new query (a search, another type, a pull down that drops the
+// filter) drops them at once.
 class PagedListController : public QObject, public CustomPullToRefreshDelegate
 {
     Q_OBJECT
@@ -91,7 +92,8 @@ public:
     static int pageIndexFor(qsizetype rowsHeld, int pageSize) { return int(rowsHeld / pageSize) + 1; }
 
     void loadNextPage();
-    // A reload from page 1; drops the filter first unless the rules keep it.
+    // A reload from page 1; when the rules do not keep the filter, a search shown gives way to the whole list
+    // started over.
     void refresh();
     // From page 1 again with the filter as it is; the rows stay on screen until the answer replaces them.
     void reload();

@@ -401,6 +401,39 @@ private Q_SLOTS:
         QCOMPARE(f.asked.constLast(), QStringLiteral("p1 car"));
     }
 
+    // A pull down that drops the search changes the query: the search's rows go at once, and a failed page
+    // does not bring them back. A pull down that keeps the search is a reload: its rows stay through a failure.
+    void aPullDownOnASearch_data()
+    {
+        QTest::addColumn<bool>("refreshKeepsSearch");
+        QTest::addColumn<QStringList>("asked");
+        QTest::addColumn<bool>("rowsStay");
+        QTest::newRow("the search goes") << false << QStringList{"p1", "p1 car", "p1"} << false;
+        QTest::newRow("the search stays") << true << QStringList{"p1", "p1 car", "p1 car"} << true;
+    }
+
+    void aPullDownOnASearch()
+    {
+        QFETCH(bool, refreshKeepsSearch);
+        QFETCH(QStringList, asked);
+        QFETCH(bool, rowsStay);
+        PagingFixture f(rulesOf(10, LoadMoreTap::UnlessComplete, SearchCancel::RestoresUnfiltered, refreshKeepsSearch));
+        f.paging->loadNextPage();
+        for (const QString &event : QStringList{"page 10 of 12", "search car", "page 3 of 3"})
+            f.run(event);
+        const QStringList found = f.rowsShown();
+        QCOMPARE(found.size(), 3);
+        const QStringList after = rowsStay ? found : QStringList();
+
+        f.run("pull down");
+        QCOMPARE(f.rowsShown(), after);
+        f.run("failure");
+        QCOMPARE(f.rowsShown(), after);
+        QCOMPARE(f.asked, asked);
+        QCOMPARE(f.paging->isShowingSearch(), refreshKeepsSearch);
+        QCOMPARE(f.paging->loadMoreState(), LoadMoreState::Failed);
+    }
+
     // What each outcome shows: the count banner, the failure notice and the load-more row.
     void outcomeIsShown_data()
     {

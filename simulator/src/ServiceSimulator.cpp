@@ -117,6 +117,17 @@ void ServiceSimulator::addOperation(const QString &name, Handler handler, bool i
     m_operations.insert(name, {std::move(handler), isPublic});
 }
 
+void ServiceSimulator::wrapOperation(const QString &name, Wrapper wrapper)
+{
+    const auto operation = m_operations.find(name);
+    if (operation == m_operations.end()) {
+        qCWarning(lcSimulator) << "no operation to wrap:" << name;
+        return;
+    }
+    Handler &handler = operation->first;
+    handler = [former = handler, wrapper = std::move(wrapper)](const Call &call) { return wrapper(call, former); };
+}
+
 void ServiceSimulator::addRoute(const QString &prefix, RouteHandler handler)
 {
     m_routes.append({withoutLeadingSlashes(prefix).toString(), std::move(handler)});

@@ -58,6 +58,9 @@ public:
 
     // Operations under "Server/Mobileservice.asmx/". A session is required unless public is true.
     void addOperation(const QString &name, Handler handler, bool isPublic = false);
+    // Replaces the handler of an operation added before with one that may call the former handler.
+    using Wrapper = std::function<QJsonValue(const Call &call, const Handler &former)>;
+    void wrapOperation(const QString &name, Wrapper wrapper);
     // Paths starting with prefix (leading slashes ignored), e.g. "tiles/".
     void addRoute(const QString &prefix, RouteHandler handler);
 

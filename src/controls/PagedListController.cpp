@@ -79,29 +79,40 @@ void PagedListController::loadNextPage()
     m_loading = true;
     m_failed = false;
     updateLoadMoreRow();
-    m_owner.requestPage(PageQuery{pageIndexFor(rowsHeld(), m_rules.pageSize), m_rules.pageSize, m_searchText});
+    m_owner.requestPage(PageQuery{m_pagesReceived + 1, m_rules.pageSize, m_searchText});
 }
 
 void PagedListController::refresh()
 {
     Q_EMIT refreshStarted();
-    if (!m_rules.refreshKeepsSearch)
+    if (!m_rules.refreshKeepsSearch) {
+        const bool searched = m_searchText.has_value();
         clearSearch();
+        // Another query: the search's rows go at once, as for any other query.
+        if (searched) {
+            startOver();
+            return;
+        }
+    }
     reload();
 }
 
 void PagedListController::reload()
 {
     m_replacing = true;
-    m_loading = false;
-    m_complete = false;
-    m_failed = false;
-    loadNextPage();
+    restartPages();
 }
 
 void PagedListController::startOver()
 {
     dropRows();
+    restartPages();
+}
+
+void PagedListController::restartPages()
+{
+    m_pagesReceived = 0;
+    m_wholePages = true;
     m_loading = false;
     m_complete = false;
     m_failed = false;
@@ -136,12 +147,18 @@ bool PagedListController::holdKey(const QString &key)
     return m_keys.size() > before;
 }
 
-void PagedListController::pageArrived(qsizetype appended, qsizetype total)
+void PagedListController::pageArrived(qsizetype pageRows, qsizetype total)
 {
     m_loading = false;
     m_failed = false;
-    // An empty page ends the list whatever its total says.
-    m_complete = appended == 0 || rowsHeld() >= total;
+    // An empty page does not count: a later tap asks for it again (the list may have grown into it).
+    if (pageRows > 0)
+        ++m_pagesReceived;
+    const bool shortPage = pageRows < m_rules.pageSize;
+    if (pageRows > 0 && shortPage)
+        m_wholePages = false;
+    // An empty or short page ends the list whatever its total says; a page of rows held already does not.
+    m_complete = shortPage || rowsHeld() >= total;
     if (!m_rules.countFormat.isEmpty())
         TipAnimationView::showOn(m_list, m_rules.countFormat.arg(total));
     updateLoadMoreRow();
@@ -165,7 +182,7 @@ void PagedListController::tapLoadMore()
         return;
     const bool byRule = m_rules.loadMoreTap == LoadMoreTap::UnlessComplete
                             ? !m_complete
-                            : fillsWholePages(rowsHeld(), m_rules.pageSize);
+                            : m_wholePages;
     if (m_failed || byRule)
         loadNextPage();
 }

@@ -25,13 +25,15 @@ class SwipeRecognizer;
 // complete, the pulls at both ends, the load-more row, the search prompt and the swipe back. The screen
 // fetches the pages and keeps the rows; every page's answer goes through takePage().
 //
-// The list's model ends with the load-more row. The next page is (rows held / page size) + 1: a part page
-// is asked for again, never skipped, and a row deleted on the service moves its later rows up a page, so a
-// page may bring rows held already. takePage() appends only the rows whose key the list does not hold yet;
-// a page that brings none ends the list.
+// The list's model ends with the load-more row. The next page is the one after the last page received since
+// the list (re)started; a failed page is asked for again as the same page. The service's list may move while
+// the user pages (a row added at its top pushes a row held onto the next page), so takePage() appends only the
+// rows whose key the list does not hold yet; a page of rows all held does not end the list. The list ends on
+// a page with no rows, a page shorter than the page size, or rows held reaching the answer's total.
 //
 // A reload (page 1 of the same query) keeps the rows and the scroll position on screen until its answer
-// replaces them; when it fails they stay. A new query (a search, another type) drops them at once.
+// replaces them; when it fails they stay. A new query (a search, another type, a pull down that drops the
+// filter) drops them at once.
 class PagedListController : public QObject, public CustomPullToRefreshDelegate
 {
     Q_OBJECT
@@ -40,7 +42,7 @@ public:
     // always asks again (the row offers that).
     enum class LoadMoreTap {
         UnlessComplete,   // asks for the next page unless the list is complete
-        WholePagesOnly,   // asks when the rows held fill whole pages (none included), complete or not
+        WholePagesOnly,   // asks when every page received was whole (none included), complete or not
     };
     Q_ENUM(LoadMoreTap)
 
@@ -86,11 +88,12 @@ public:
     // list must have its model already; the controller belongs to screen.
     PagedListController(Screen *screen, QAbstractItemView *list, const Rules &rules, Owner owner);
 
+    // The page after rowsHeld rows of whole pages, for a screen that pages by the rows it holds.
     static int pageIndexFor(qsizetype rowsHeld, int pageSize) { return int(rowsHeld / pageSize) + 1; }
-    static bool fillsWholePages(qsizetype rowsHeld, int pageSize) { return rowsHeld % pageSize == 0; }
 
     void loadNextPage();
-    // A reload from page 1; drops the filter first unless the rules keep it.
+    // A reload from page 1; when the rules do not keep the filter, a search shown gives way to the whole list
+    // started over.
     void refresh();
     // From page 1 again with the filter as it is; the rows stay on screen until the answer replaces them.
     void reload();
@@ -104,8 +107,9 @@ public:
 
     // Takes the answer of the page asked for last. A page: the rows of a reload give way, the rows whose key
     // (keyOf(row), a text) is not held yet go to append(QList<Row>) in answer order, and the list is complete
-    // when none was new or all are held. A row without a key is always new. A failure (transport, status,
-    // deadline or an unreadable answer): the rows stay and the load-more row offers to try again.
+    // when the page was empty or short or the rows held reach its total. A row without a key is always new. A
+    // failure (transport, status, deadline or an unreadable answer): the rows stay and the load-more row offers
+    // to try again.
     // True for a page.
     template<typename Row, typename KeyOf, typename Append>
     bool takePage(const ServiceRequest::Result<EasyUIDataGrid<Row>> &result, KeyOf keyOf, Append append);
@@ -146,7 +150,9 @@ private:
     void beginPage();
     // Holds the key of a row; false when it was held already. An empty key is never held.
     bool holdKey(const QString &key);
-    void pageArrived(qsizetype appended, qsizetype total);
+    void pageArrived(qsizetype pageRows, qsizetype total);
+    // Asks for page 1, the page count started again.
+    void restartPages();
     void pageFailed(const QString &reason);
     void dropRows();
     void acceptSearch(const QString &text);
@@ -165,6 +171,8 @@ private:
 
     std::optional<QString> m_searchText;
     QSet<QString> m_keys;           // of the rows held
+    int m_pagesReceived = 0;        // with rows, since the list (re)started
+    bool m_wholePages = true;       // no page received since the (re)start was short
     bool m_showingSearch = false;
     bool m_loading = false;
     bool m_complete = false;
@@ -188,6 +196,6 @@ bool PagedListController::takePage(const ServiceRequest::Result<EasyUIDataGrid<R
     }
     if (!fresh.isEmpty())
         append(fresh);
-    pageArrived(fresh.size(), result.value->total);
+    pageArrived(result.value->rows.size(), result.value->total);
     return true;
 }

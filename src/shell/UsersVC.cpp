@@ -83,12 +83,6 @@ QStringList UsersVC::typeKeys()
             QStringLiteral("final_user")};
 }
 
-QJsonObject UsersVC::requestOpt(const std::optional<QString> &parLoginName, qsizetype held, int typeIndex,
-                                const QString &searchText)
-{
-    return pageOpt(parLoginName, PagedListController::pageIndexFor(held, kPageSize), typeIndex, searchText);
-}
-
 QJsonObject UsersVC::pageOpt(const std::optional<QString> &parLoginName, int pageIndex, int typeIndex,
                              const std::optional<QString> &searchText)
 {

@@ -22,7 +22,7 @@ class WaitingOverlay;
 // Paging, pulls, the search prompt and the swipe back are the PagedListController's. The filter stays
 // through refreshes until a type change clears it or a new search replaces it; cancelling the prompt does
 // nothing. A refresh keeps the names on screen until its first page replaces them; a type change drops
-// them at once. A tap on the load-more row asks for a page only when the names held fill whole pages. Only
+// them at once. A tap on the load-more row asks for a page only while every page received was whole. Only
 // the answer of the newest page request is applied.
 //
 // Like the service's own client, the list sends the session cookie also as a "Set-Cookie" request
@@ -41,11 +41,6 @@ public:
 
     // The text keys of the type switch, by index; the service's "UserType" is the index plus 1.
     static QStringList typeKeys();
-    // A tap on the load-more row asks for a page only when the names held fill whole pages.
-    static bool tapAsksForPage(qsizetype held) { return PagedListController::fillsWholePages(held, kPageSize); }
-    // The "opt" object of "GetUserList" for the page after the names held.
-    static QJsonObject requestOpt(const std::optional<QString> &parLoginName, qsizetype held, int typeIndex,
-                                  const QString &searchText);
 
     // The session headers of the shared client after logout: "Cookie" empty, "Set-Cookie" gone.
     static void clearSessionHeaders(ServiceClient &client);

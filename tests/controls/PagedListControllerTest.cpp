@@ -36,8 +36,9 @@ const QString kLoadMore = QStringLiteral("load more");
 
 // A 320 x 400 list whose model ends with the load-more row, on a screen, with its controller. The owner
 // records each page asked for as "p<index>" (and " <search text>" when filtered). A page's rows are "row <n>",
-// n counted from the first row of the page asked for, as a service pages them; a row is its own key. Banners
-// and notices stay up so a test can read them; animations are off.
+// n counted from the first row of the page asked for, as a service pages them, less the rows the service's list
+// gained at its top since ("row -1" is the first row gained); a row is its own key. Banners and notices stay up
+// so a test can read them; animations are off.
 struct PagingFixture
 {
     explicit PagingFixture(PagedListController::Rules rules)
@@ -86,7 +87,7 @@ struct PagingFixture
     {
         ServiceRequest::Result<EasyUIDataGrid<QString>> result;
         result.value = EasyUIDataGrid<QString>{total, {}};
-        const int first = (lastQuery.pageIndex - 1) * lastQuery.pageSize;
+        const int first = (lastQuery.pageIndex - 1) * lastQuery.pageSize - gained;
         for (int row = first; row < first + rows; ++row)
             result.value->rows << QStringLiteral("row %1").arg(row);
         take(result);
@@ -125,7 +126,8 @@ struct PagingFixture
         paging->searchPrompt()->clickButton(SearchPromptAlert::kCancelIndex);
     }
 
-    // "page 10 of 12", "failure", "pull down", "pull up", "tap", "search car", "cancel".
+    // "page 10 of 12", "failure", "pull down", "pull up", "tap", "search car", "cancel", "gain" (a row is added
+    // at the top of the service's list).
     void run(const QString &event)
     {
         static const QRegularExpression page(QStringLiteral("^page (\\d+) of (\\d+)$"));
@@ -145,6 +147,8 @@ struct PagingFixture
             search(event.mid(7));
         } else if (event == QLatin1String("cancel")) {
             cancelSearch();
+        } else if (event == QLatin1String("gain")) {
+            ++gained;
         } else {
             QFAIL(qPrintable(QStringLiteral("unknown event: ") + event));
         }
@@ -183,6 +187,7 @@ struct PagingFixture
     std::unique_ptr<NavigationController> navigation;
     QStringList asked;
     QList<int> sizes;
+    int gained = 0;
     PagedListController::PageQuery lastQuery;
 };
 
@@ -227,9 +232,9 @@ private Q_SLOTS:
         devices("devices: pages until complete")
             << QStringList{"page 10 of 12", "pull up", "page 2 of 12", "pull up", "tap"} << QStringList{"p1", "p2"}
             << LoadMoreState::Complete;
-        devices("devices: a part page is asked for again")
-            << QStringList{"page 10 of 30", "pull up", "page 5 of 30", "pull up"} << QStringList{"p1", "p2", "p2"}
-            << LoadMoreState::Loading;
+        devices("devices: a short page ends the list")
+            << QStringList{"page 10 of 30", "pull up", "page 5 of 30", "pull up", "tap"} << QStringList{"p1", "p2"}
+            << LoadMoreState::Complete;
         devices("devices: an empty page ends the list")
             << QStringList{"page 10 of 30", "tap", "page 0 of 30", "tap", "pull up"} << QStringList{"p1", "p2"}
             << LoadMoreState::Complete;
@@ -262,15 +267,18 @@ private Q_SLOTS:
             << LoadMoreState::Complete;
         accounts("accounts: a tap on a part page asks nothing")
             << QStringList{"page 8 of 8", "tap", "pull up"} << QStringList{"p1"} << LoadMoreState::Complete;
-        accounts("accounts: an incomplete part page, tapped then pulled")
-            << QStringList{"page 15 of 40", "tap", "pull up"} << QStringList{"p1", "p1"} << LoadMoreState::Loading;
+        accounts("accounts: a short page ends the list, tapped or pulled")
+            << QStringList{"page 15 of 40", "tap", "pull up"} << QStringList{"p1"} << LoadMoreState::Complete;
+        accounts("accounts: a tap after a whole page that repeated a row")
+            << QStringList{"page 20 of 45", "gain", "tap", "page 20 of 46", "tap"} << QStringList{"p1", "p2", "p3"}
+            << LoadMoreState::Loading;
         // The row keeps saying "all loaded" while the tap's page is on its way.
         accounts("accounts: no rows fill whole pages")
             << QStringList{"failure", "pull down", "page 0 of 0", "tap"} << QStringList{"p1", "p1", "p1"}
             << LoadMoreState::Complete;
-        accounts("accounts: a tap after a failure asks whatever the rows held")
-            << QStringList{"page 15 of 40", "pull up", "failure", "tap"} << QStringList{"p1", "p1", "p1"}
-            << LoadMoreState::Loading;
+        accounts("accounts: a tap after a failure asks the failed page again")
+            << QStringList{"page 20 of 45", "gain", "tap", "page 20 of 46", "gain", "tap", "failure", "tap"}
+            << QStringList{"p1", "p2", "p3", "p3"} << LoadMoreState::Loading;
         accounts("accounts: a failure on a complete list, pulled up")
             << QStringList{"page 20 of 20", "tap", "failure", "pull up"} << QStringList{"p1", "p2"}
             << LoadMoreState::Failed;
@@ -301,29 +309,43 @@ private Q_SLOTS:
         QCOMPARE(f.paging->loadMoreState(), state);
     }
 
-    // A part page is asked for again and brings the rows held again: only its new rows go in, and a page
-    // with none new ends the list.
-    void aPageAskedAgainAddsOnlyItsNewRows_data()
+    // The service's list may move while the user pages: a row added at its top brings a row held onto the next
+    // page. Paging goes on after the last page received, each row once, until an empty or short page or the
+    // total; a page of rows all held does not end the list. A reload counts its pages from 1 again.
+    void aMovingListPagesToItsEnd_data()
     {
         QTest::addColumn<QStringList>("events");
+        QTest::addColumn<QStringList>("asked");
         QTest::addColumn<int>("shown");
         QTest::addColumn<LoadMoreState>("state");
-        const QStringList partPage{"page 10 of 30", "pull up", "page 5 of 30", "pull up"};
-        QTest::newRow("nothing new ends the list") << partPage + QStringList{"page 5 of 30"} << 15
-                                                   << LoadMoreState::Complete;
-        QTest::newRow("the page has grown") << partPage + QStringList{"page 8 of 30"} << 18 << LoadMoreState::More;
+        QTest::newRow("a row gained before each page")
+            << QStringList{"page 10 of 35", "gain", "pull up", "page 10 of 36", "gain", "pull up", "page 10 of 37",
+                           "gain", "pull up", "page 8 of 38", "pull up"}
+            << QStringList{"p1", "p2", "p3", "p4"} << 35 << LoadMoreState::Complete;
+        QTest::newRow("a whole page gained")
+            << QStringList{"page 10 of 30", "gain", "gain", "gain", "gain", "gain", "gain", "gain", "gain", "gain",
+                           "gain", "pull up", "page 10 of 40", "pull up", "page 10 of 40"}
+            << QStringList{"p1", "p2", "p3"} << 20 << LoadMoreState::More;
+        QTest::newRow("a failed page is asked again")
+            << QStringList{"page 10 of 35", "gain", "pull up", "page 10 of 36", "gain", "pull up", "failure", "tap",
+                           "page 10 of 37"}
+            << QStringList{"p1", "p2", "p3", "p3"} << 28 << LoadMoreState::More;
+        QTest::newRow("the total reached ends the list")
+            << QStringList{"page 10 of 20", "pull up", "page 10 of 20", "pull up"} << QStringList{"p1", "p2"} << 20
+            << LoadMoreState::Complete;
         QTest::newRow("a pull down replaces the rows")
-            << QStringList{"page 10 of 30", "pull up", "page 10 of 30", "pull down", "page 10 of 30"} << 10
-            << LoadMoreState::More;
-        QTest::newRow("a pull down after a part page")
+            << QStringList{"page 10 of 30", "pull up", "page 10 of 30", "pull down", "page 10 of 30", "pull up"}
+            << QStringList{"p1", "p2", "p1", "p2"} << 10 << LoadMoreState::Loading;
+        QTest::newRow("a pull down after a short page")
             << QStringList{"page 10 of 30", "pull up", "page 5 of 30", "pull down", "page 10 of 30", "pull up",
                            "page 10 of 30"}
-            << 20 << LoadMoreState::More;
+            << QStringList{"p1", "p2", "p1", "p2"} << 20 << LoadMoreState::More;
     }
 
-    void aPageAskedAgainAddsOnlyItsNewRows()
+    void aMovingListPagesToItsEnd()
     {
         QFETCH(QStringList, events);
+        QFETCH(QStringList, asked);
         QFETCH(int, shown);
         QFETCH(LoadMoreState, state);
         PagingFixture f(rulesOf(10, LoadMoreTap::UnlessComplete, SearchCancel::Nothing, false));
@@ -337,6 +359,7 @@ private Q_SLOTS:
         for (int row = 0; row < shown; ++row)
             expected << QStringLiteral("row %1").arg(row);
         QCOMPARE(f.rowsShown(), expected);
+        QCOMPARE(f.asked, asked);
         QCOMPARE(f.paging->loadMoreState(), state);
     }
 
@@ -376,6 +399,39 @@ private Q_SLOTS:
         f.run("search car");
         QVERIFY(f.rowsShown().isEmpty());
         QCOMPARE(f.asked.constLast(), QStringLiteral("p1 car"));
+    }
+
+    // A pull down that drops the search changes the query: the search's rows go at once, and a failed page
+    // does not bring them back. A pull down that keeps the search is a reload: its rows stay through a failure.
+    void aPullDownOnASearch_data()
+    {
+        QTest::addColumn<bool>("refreshKeepsSearch");
+        QTest::addColumn<QStringList>("asked");
+        QTest::addColumn<bool>("rowsStay");
+        QTest::newRow("the search goes") << false << QStringList{"p1", "p1 car", "p1"} << false;
+        QTest::newRow("the search stays") << true << QStringList{"p1", "p1 car", "p1 car"} << true;
+    }
+
+    void aPullDownOnASearch()
+    {
+        QFETCH(bool, refreshKeepsSearch);
+        QFETCH(QStringList, asked);
+        QFETCH(bool, rowsStay);
+        PagingFixture f(rulesOf(10, LoadMoreTap::UnlessComplete, SearchCancel::RestoresUnfiltered, refreshKeepsSearch));
+        f.paging->loadNextPage();
+        for (const QString &event : QStringList{"page 10 of 12", "search car", "page 3 of 3"})
+            f.run(event);
+        const QStringList found = f.rowsShown();
+        QCOMPARE(found.size(), 3);
+        const QStringList after = rowsStay ? found : QStringList();
+
+        f.run("pull down");
+        QCOMPARE(f.rowsShown(), after);
+        f.run("failure");
+        QCOMPARE(f.rowsShown(), after);
+        QCOMPARE(f.asked, asked);
+        QCOMPARE(f.paging->isShowingSearch(), refreshKeepsSearch);
+        QCOMPARE(f.paging->loadMoreState(), LoadMoreState::Failed);
     }
 
     // What each outcome shows: the count banner, the failure notice and the load-more row.

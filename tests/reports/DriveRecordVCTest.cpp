@@ -11,6 +11,7 @@
 #include "LoadingCell.h"
 #include "PagedRowsModel.h"
 #include "RouteListVC.h"
+#include "SimMovingList.h"
 #include "Singleton.h"
 #include "TestRegistry.h"
 #include "Texts.h"
@@ -21,7 +22,10 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QWheelEvent>
+
+#include <algorithm>
 
 using namespace ReportsTest;
 
@@ -29,6 +33,7 @@ namespace {
 
 const QString kDrives = QStringLiteral("SearchDriverRecord");
 const QDateTime kFirstStart(QDate(2014, 5, 3), QTime(8, 5, 9));
+constexpr int kSuvDrives = 37;   // in the simulator
 
 QJsonObject drive(int index)
 {
@@ -101,6 +106,12 @@ struct DrivesFixture : ScreenFixture
     {
         m_total = total;
         scriptPage(1);
+        push();
+    }
+
+    // The list of the SUV's drives as the simulator has them.
+    void push()
+    {
         list = new DriveRecordVC;
         list->setSerialNumber(kObdSuv);
         host.push(list);
@@ -168,6 +179,43 @@ private Q_SLOTS:
         QTRY_COMPARE(f.requests(kDrives).size(), 4);
         QCOMPARE(f.lastPageIndex(), 1);
         QTRY_COMPARE(f.list->drives().size(), 10);
+    }
+
+    // A drive added at the top of the list before each page after the first brings a drive held onto that page:
+    // paging goes on to the end, each drive once.
+    void aMovingListPagesToItsEnd()
+    {
+        DrivesFixture f;
+        SimMovingList::install(f.session.sim(), kDrives, [](QJsonObject row, int n) {
+            const auto date = [](const QDateTime &at) {
+                return QStringLiteral("/Date(%1)/").arg(at.toMSecsSinceEpoch());
+            };
+            const QDateTime start = kFirstStart.addDays(-n);
+            row.insert(QStringLiteral("StartTime"), date(start));
+            row.insert(QStringLiteral("EndTime"), date(start.addSecs(600)));
+            return row;
+        });
+        f.push();
+        QTRY_COMPARE(f.list->drives().size(), 10);
+        for (int pull = 0; pull < 10 && !f.list->paging()->isLoadOver(); ++pull) {
+            f.pullUp();
+            QTRY_VERIFY(!f.list->paging()->isLoading());
+        }
+
+        QSet<QDateTime> starts;
+        for (const DriverRecord &drive : f.list->drives())
+            starts.insert(*drive.startTime);
+        QCOMPARE(f.list->drives().size(), kSuvDrives);
+        QCOMPARE(starts.size(), kSuvDrives);
+        const auto gained = [](const QDateTime &start) { return start <= kFirstStart; };
+        QVERIFY(std::none_of(starts.cbegin(), starts.cend(), gained));
+        QVERIFY(f.list->paging()->isLoadOver());
+        QList<int> pages;
+        for (const RecordedRequest &request : f.requests(kDrives))
+            pages << DeviceScreensSession::opt(request, QStringLiteral("opt"))
+                         .value(QStringLiteral("PageIndex"))
+                         .toInt();
+        QCOMPARE(pages, (QList<int>{1, 2, 3, 4, 5}));
     }
 
     void sevenAndNoDrives_data()

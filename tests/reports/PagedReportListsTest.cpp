@@ -166,20 +166,20 @@ class PagedReportListsTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    // A service that says it has more rows than it gives: the part page is asked for again, brings no new
-    // row, and ends the list. Every row shows once.
-    void aPartPageAskedAgainEndsTheList_data()
+    // A service that says it has more rows than it gives: its short page ends the list, nothing is asked
+    // again. Every row shows once.
+    void aShortPageEndsTheList_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<int>("held");
         QTest::addColumn<int>("total");
         QTest::addColumn<QList<int>>("pages");
-        QTest::newRow("drives") << QStringLiteral("drives") << 17 << 25 << QList<int>{1, 2, 2};
-        QTest::newRow("bills") << QStringLiteral("bills") << 7 << 25 << QList<int>{1, 1};
-        QTest::newRow("obd devices") << QStringLiteral("obd devices") << 3 << 150 << QList<int>{1, 1};
+        QTest::newRow("drives") << QStringLiteral("drives") << 17 << 25 << QList<int>{1, 2};
+        QTest::newRow("bills") << QStringLiteral("bills") << 7 << 25 << QList<int>{1};
+        QTest::newRow("obd devices") << QStringLiteral("obd devices") << 3 << 150 << QList<int>{1};
     }
 
-    void aPartPageAskedAgainEndsTheList()
+    void aShortPageEndsTheList()
     {
         QFETCH(QString, kind);
         QFETCH(int, held);

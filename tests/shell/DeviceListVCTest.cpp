@@ -11,6 +11,7 @@
 #include "ScreenHost.h"
 #include "ScreenTable.h"
 #include "SearchPromptAlert.h"
+#include "SimMovingList.h"
 #include "TestRegistry.h"
 #include "Texts.h"
 #include "ValueKinds.h"
@@ -22,6 +23,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSet>
 #include <QTest>
 
 namespace {
@@ -29,6 +31,7 @@ namespace {
 const QString kList = QStringLiteral("GetDeviceList");
 const QString kObdList = QStringLiteral("GetODBDeviceList");
 const QString kFamilyCar = QStringLiteral("860000000020001");   // the demo account's first device
+constexpr int kOtherDealerDevices = 40;   // the second dealer's devices and those of the accounts below it
 
 // Receives the picked device through the interface.
 class TypedPicker : public Screen, public DeviceListVCDelegate
@@ -92,55 +95,12 @@ struct ListFixture
     QPointer<DeviceListVC> list;
 };
 
-QList<MobileDeviceAndLocation> fakeDevices(int count)
-{
-    QList<MobileDeviceAndLocation> devices;
-    for (int i = 0; i < count; ++i) {
-        MobileDeviceAndLocation device;
-        device.Serialnumber = QStringLiteral("FAKE%1").arg(i);
-        devices << device;
-    }
-    return devices;
-}
-
 } // namespace
 
 class DeviceListVCTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void pageIndexFollowsRowsHeld_data()
-    {
-        QTest::addColumn<int>("held");
-        QTest::addColumn<int>("pageIndex");
-        QTest::newRow("none") << 0 << 1;
-        QTest::newRow("one page") << 10 << 2;
-        QTest::newRow("two pages") << 20 << 3;
-        QTest::newRow("two and a half pages") << 25 << 3;
-    }
-
-    void pageIndexFollowsRowsHeld()
-    {
-        QFETCH(int, held);
-        QFETCH(int, pageIndex);
-        ListFixture f;
-        DeviceListVC list;
-        list.model()->appendDevices(fakeDevices(held));
-        list.loadAllDevice();
-        QTRY_COMPARE(f.requests().size(), 1);
-
-        const RecordedRequest request = f.requests().constFirst();
-        QCOMPARE(QString::fromUtf8(request.header("Cookie")), f.session.cookie());
-        const QJsonObject expected{{QStringLiteral("LoginName"), QStringLiteral("demo")},
-                                   {QStringLiteral("IncludLow"), true},
-                                   {QStringLiteral("PageIndex"), pageIndex},
-                                   {QStringLiteral("PageSize"), 10},
-                                   {QStringLiteral("Serialnumber"), QJsonValue::Null},
-                                   {QStringLiteral("DeviceName"), QJsonValue::Null},
-                                   {QStringLiteral("DeviceType"), 0}};
-        QCOMPARE(DeviceScreensSession::opt(request), expected);
-    }
-
     void pagesUntilTheEnd()
     {
         ListFixture f;   // the demo account has 12 devices
@@ -149,6 +109,16 @@ private Q_SLOTS:
         QVERIFY(!f.list->isLoading());
         QVERIFY(!f.list->isLoadOver());
         QCOMPARE(f.loadMoreText(), Texts::text(QStringLiteral("PullToLoadMore")));
+        const RecordedRequest first = f.requests().constFirst();
+        QCOMPARE(QString::fromUtf8(first.header("Cookie")), f.session.cookie());
+        const QJsonObject expected{{QStringLiteral("LoginName"), QStringLiteral("demo")},
+                                   {QStringLiteral("IncludLow"), true},
+                                   {QStringLiteral("PageIndex"), 1},
+                                   {QStringLiteral("PageSize"), 10},
+                                   {QStringLiteral("Serialnumber"), QJsonValue::Null},
+                                   {QStringLiteral("DeviceName"), QJsonValue::Null},
+                                   {QStringLiteral("DeviceType"), 0}};
+        QCOMPARE(DeviceScreensSession::opt(first), expected);
 
         f.list->customPullToRefreshShouldRefresh(f.list->pullToRefresh(), 2);
         QTRY_COMPARE(f.list->model()->deviceCount(), 12);
@@ -161,6 +131,33 @@ private Q_SLOTS:
         f.list->didSelectRow(f.list->model()->loadMoreRow());
         QVERIFY(DeviceScreensSession::idle());
         QCOMPARE(f.requests().size(), 2);
+    }
+
+    // A device added at the top of the list before each page after the first brings a device held onto that
+    // page: paging goes on to the end, each device once.
+    void aMovingListPagesToItsEnd()
+    {
+        ListFixture f(QStringLiteral("otherdealer"));
+        SimMovingList::install(f.session.sim(), kList, [](QJsonObject row, int n) {
+            row.insert(QStringLiteral("Serialnumber"), QStringLiteral("ADDED%1").arg(n));
+            return row;
+        });
+        f.launch(new DeviceListVC);
+        QTRY_COMPARE(f.list->model()->deviceCount(), 10);
+        for (int pull = 0; pull < 10 && !f.list->isLoadOver(); ++pull) {
+            f.list->customPullToRefreshShouldRefresh(f.list->pullToRefresh(), CustomPullToRefresh::Bottom);
+            QTRY_VERIFY(!f.list->isLoading());
+        }
+
+        const QStringList serials = f.serials();
+        QCOMPARE(serials.size(), kOtherDealerDevices);
+        QCOMPARE(QSet<QString>(serials.cbegin(), serials.cend()).size(), kOtherDealerDevices);
+        QVERIFY(serials.filter(QStringLiteral("ADDED")).isEmpty());
+        QVERIFY(f.list->isLoadOver());
+        QList<int> pages;
+        for (const RecordedRequest &request : f.requests())
+            pages << DeviceScreensSession::opt(request).value(QStringLiteral("PageIndex")).toInt();
+        QCOMPARE(pages, (QList<int>{1, 2, 3, 4, 5}));
     }
 
     // Only an empty page ends the list; a failed one leaves it open, its load-more row offering to try again.

@@ -6,11 +6,13 @@
 #include "PagedListController.h"
 #include "ScreenHost.h"
 #include "ScreenProbes.h"
+#include "SearchPromptAlert.h"
 #include "TestRegistry.h"
 #include "Texts.h"
 #include "UsersVC.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QPointer>
 #include <QTest>
@@ -155,6 +157,50 @@ private Q_SLOTS:
         QCOMPARE(f.pagesAsked(), (QList<int>{1, 2, 2}));
         QVERIFY(f.paging->isLoadOver());
         QCOMPARE(f.loadMoreText(), Texts::text("AllLoaded"));
+    }
+
+    // A pull down on the device list ends a search: another query, so the search's rows go at once and a failed
+    // page leaves the list empty. Any other pull down reloads the same query (the account list keeps its
+    // search): its rows stay through a failure.
+    void aFailedPullDown_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<bool>("rowsStay");
+        QTest::newRow("devices, a search shown") << "devices" << "car" << false;
+        QTest::newRow("devices, the whole list") << "devices" << QString() << true;
+        QTest::newRow("accounts, a search shown") << "accounts" << "east" << true;
+        QTest::newRow("accounts, the whole list") << "accounts" << QString() << true;
+    }
+
+    void aFailedPullDown()
+    {
+        QFETCH(QString, list);
+        QFETCH(QString, search);
+        QFETCH(bool, rowsStay);
+        PagedScreenFixture f(list);
+        f.open();
+        QTRY_COMPARE(f.paging->rowsHeld(), f.firstPage);
+        if (!search.isEmpty()) {
+            f.paging->openSearch();
+            f.paging->searchPrompt()->passwordField()->setText(search);
+            f.paging->searchPrompt()->clickButton(SearchPromptAlert::kSearchIndex);
+            QTRY_COMPARE(f.pagesAsked().size(), 2);
+            QTRY_VERIFY(!f.paging->isLoading());
+        }
+        const qsizetype shown = f.paging->rowsShown();
+        QVERIFY(shown > 0);
+        const qsizetype after = rowsStay ? shown : 0;
+
+        f.session.sim().scriptFault(f.operation, SimFault::status(500), 1);
+        const qsizetype asked = f.pagesAsked().size();
+        f.paging->customPullToRefreshShouldRefresh(f.paging->pullToRefresh(), CustomPullToRefresh::Top);
+        QCOMPARE(f.paging->rowsShown(), after);
+        QTRY_COMPARE(f.pagesAsked().size(), asked + 1);
+        QTRY_VERIFY(!f.paging->isLoading());
+        QCOMPARE(f.paging->rowsShown(), after);
+        QCOMPARE(f.loadMoreText(), Texts::text("LoadFailedTapToRetry"));
+        QCOMPARE(f.paging->isShowingSearch(), rowsStay && !search.isEmpty());
     }
 };
 

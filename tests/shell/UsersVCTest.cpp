@@ -6,6 +6,7 @@
 #include "ScreenProbes.h"
 #include "SearchPromptAlert.h"
 #include "SegmentedControl.h"
+#include "SimMovingList.h"
 #include "Spinner.h"
 #include "TestRegistry.h"
 #include "Texts.h"
@@ -20,6 +21,7 @@
 #include <QNetworkAccessManager>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -157,30 +159,6 @@ private Q_SLOTS:
         QCOMPARE(ServiceClient::sharedClient().header("Cookie"), std::optional<QString>(QString()));
     }
 
-    void pageIndexFollowsTheNamesHeld_data()
-    {
-        QTest::addColumn<int>("held");
-        QTest::addColumn<int>("pageIndex");
-        QTest::addColumn<bool>("tapAsks");
-        QTest::newRow("none") << 0 << 1 << true;
-        QTest::newRow("part of a page") << 7 << 1 << false;
-        QTest::newRow("one page") << 20 << 2 << true;
-        QTest::newRow("a page and some") << 25 << 2 << false;
-        QTest::newRow("two pages") << 40 << 3 << true;
-    }
-
-    void pageIndexFollowsTheNamesHeld()
-    {
-        QFETCH(int, held);
-        QFETCH(int, pageIndex);
-        QFETCH(bool, tapAsks);
-        QCOMPARE(UsersVC::requestOpt(QStringLiteral("dealer"), held, 3, QString())
-                     .value(QStringLiteral("PageIndex"))
-                     .toInt(),
-                 pageIndex);
-        QCOMPARE(UsersVC::tapAsksForPage(held), tapAsks);
-    }
-
     // 20 names held with a total of 20: the tap still asks for page 2, whose empty answer ends the list.
     void aTapOnTheLoadMoreRowOfWholePagesAsksAgain()
     {
@@ -198,7 +176,7 @@ private Q_SLOTS:
 
         // A pull up on a finished list sends nothing and lets the pull go after 0.6 s.
         f.users->customPullToRefreshShouldRefresh(f.users->pullToRefresh(), CustomPullToRefresh::Bottom);
-        QTRY_VERIFY(DeviceScreensSession::idle());
+        QVERIFY(!f.users->isLoading());
         QCOMPARE(f.opts().size(), 2);
     }
 
@@ -215,10 +193,37 @@ private Q_SLOTS:
         QCOMPARE(f.opts().at(1).value(QStringLiteral("PageIndex")).toInt(), 2);
         QVERIFY(f.users->isLoadOver());
 
-        f.tapLoadMore();   // 33 is no multiple of 20
-        QTest::qWait(0);
-        QVERIFY(DeviceScreensSession::idle());
+        f.tapLoadMore();   // page 2 was short
+        QVERIFY(!f.users->isLoading());
         QCOMPARE(f.opts().size(), 2);
+    }
+
+    // An account added at the top of the list before each page after the first brings a name held onto that
+    // page: the tap still asks for the next page after a whole one, and paging goes on to the end, each name once.
+    void aMovingListPagesToItsEnd()
+    {
+        UsersFixture f(45);   // 53 end users
+        SimMovingList::install(f.session.sim(), kList, [](QJsonObject row, int n) {
+            row.insert(QStringLiteral("LoginName"), QStringLiteral("added-%1").arg(n));
+            return row;
+        });
+        f.open();
+        QTRY_COMPARE(f.users->users().size(), 20);
+        for (int page = 2; page <= 3; ++page) {
+            f.tapLoadMore();
+            QVERIFY(f.users->isLoading());
+            QTRY_VERIFY(!f.users->isLoading());
+        }
+
+        const QStringList names = f.users->users();
+        QCOMPARE(names.size(), kDemoFinalUsers + 45);
+        QCOMPARE(QSet<QString>(names.cbegin(), names.cend()).size(), names.size());
+        QVERIFY(names.filter(QStringLiteral("added-")).isEmpty());
+        QVERIFY(f.users->isLoadOver());
+        QList<int> pages;
+        for (const QJsonObject &opt : f.opts())
+            pages << opt.value(QStringLiteral("PageIndex")).toInt();
+        QCOMPARE(pages, (QList<int>{1, 2, 3}));
     }
 
     void aTapWhileAPageLoadsSendsNothing()
@@ -260,7 +265,6 @@ private Q_SLOTS:
         UsersFixture f;
         f.session.sim().scriptFault(kList, SimFault::status(500), 1);
         f.open();
-        QTRY_VERIFY(DeviceScreensSession::idle());
         QTRY_VERIFY(!f.users->isLoading());
 
         QVERIFY(f.users->users().isEmpty());
@@ -317,7 +321,7 @@ private Q_SLOTS:
         QTRY_COMPARE(f.users->users().size(), kDemoFinalUsers);
         f.users->searchItem()->click();
         f.users->searchPrompt()->clickButton(SearchPromptAlert::kCancelIndex);
-        QTest::qWait(0);
+        QVERIFY(!f.users->isLoading());
         QCOMPARE(f.opts().size(), 1);
         QCOMPARE(f.users->users().size(), kDemoFinalUsers);
     }

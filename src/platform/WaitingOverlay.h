@@ -38,6 +38,7 @@ public:
     void showAnimated(bool animated);
     void hideAnimated(bool animated);
     void hideAfter(std::chrono::milliseconds delay);
+    bool isHideArmed() const { return m_hideTimer.isActive(); }
     // Shown and not on its way out.
     bool isShowing() const { return m_showing; }
     QRect boxRect() const;

@@ -272,7 +272,7 @@ private Q_SLOTS:
         read(probe(), this, first);
         read(probe(), this, second);
         QTRY_COMPARE_WITH_TIMEOUT(second->calls, 1, 10000);
-        QTest::qWait(600);
+        QTRY_COMPARE_WITH_TIMEOUT(m_client->requestsInFlight(), 0, 10000);   // the first answer came too
         QCOMPARE(first->calls, 0);
 
         m_sim->scriptFault(QStringLiteral("Probe"), SimFault::delay(400), 1);
@@ -297,7 +297,7 @@ private Q_SLOTS:
         m_sim->scriptFault(QStringLiteral("Probe"), SimFault::delay(200), 1);
         read(probe(), this, invalidated);
         ServiceRequest::invalidate(this, QStringLiteral("Probe"));
-        QTest::qWait(500);
+        QTRY_COMPARE_WITH_TIMEOUT(m_client->requestsInFlight(), 0, 10000);
         QCOMPARE(invalidated->calls, 0);
     }
 
@@ -308,7 +308,7 @@ private Q_SLOTS:
         m_sim->scriptFault(QStringLiteral("Probe"), SimFault::delay(200), 1);
         read(probe(), context.get(), outcome);
         context.reset();
-        QTest::qWait(500);
+        QTRY_COMPARE_WITH_TIMEOUT(m_client->requestsInFlight(), 0, 10000);
         QCOMPARE(outcome->calls, 0);
     }
 

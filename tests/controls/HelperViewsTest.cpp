@@ -137,8 +137,10 @@ private Q_SLOTS:
         auto view = std::make_unique<QWidget>();
         Helper::showNotify(false, QStringLiteral("x"), view.get(), [&ran] { ran = true; });
         view.reset();
-        QSignalSpy destroyed(m_window.get(), &QObject::destroyed);
-        QVERIFY(!destroyed.wait(60));
+        // A notice of the same timing shown later is done after the first would have been.
+        bool laterDone = false;
+        Helper::showNotify(false, QStringLiteral("y"), m_window.get(), [&laterDone] { laterDone = true; });
+        QTRY_VERIFY(laterDone);
         QVERIFY(!ran);
     }
 

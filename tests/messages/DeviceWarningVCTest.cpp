@@ -288,9 +288,8 @@ private Q_SLOTS:
         QCOMPARE(finished.last().first().toInt(), 1);
         QCOMPARE(DBManager::selectUserMessageQueryByUserName(QStringLiteral("fleet-east"), QStringLiteral("dispatch")).size(), 1);
         QVERIFY(!f.tab->pollTimer().isActive());
-        const int polls = f.polls();
-        QVERIFY(!finished.wait(600));
-        QCOMPARE(f.polls(), polls);
+        QVERIFY(!f.tab->isPolling());
+        QCOMPARE(ServiceClient::sharedClient().requestsInFlight(), 0);
     }
 
     // The service hands each message out once: a poll on its way at logout is stored for the user who

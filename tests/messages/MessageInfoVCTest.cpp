@@ -392,7 +392,7 @@ private Q_SLOTS:
         QVERIFY(notices(f.conversation).contains(Texts::text(QStringLiteral("bad_netword"))));
         QCOMPARE(f.stored().size(), 1);
         QCOMPARE(f.conversation->model()->rowCount(), 1);
-        QVERIFY(!uploaded.wait(300));   // nothing retried
+        QCOMPARE(ServiceClient::sharedClient().requestsInFlight(), 0);   // nothing retried
         Helper::setNoticeTiming({std::chrono::milliseconds(1), std::chrono::milliseconds(1)});
     }
 

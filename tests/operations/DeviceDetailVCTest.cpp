@@ -74,7 +74,7 @@ private Q_SLOTS:
         f.open(std::nullopt);
         QCOMPARE(alertMessages(), QStringList{text("please_select_device")});
         QCOMPARE(f.menu->tableView()->numberOfSections(), 0);
-        QTest::qWait(50);
+        QCOMPARE(ServiceClient::sharedClient().requestsInFlight(), 0);
         QVERIFY(f.requests(kDetail).isEmpty());
     }
 
@@ -310,7 +310,7 @@ private Q_SLOTS:
         QCOMPARE(f.menu->confirmationAlert()->buttonTexts(), (QStringList{text("cancel"), text("done")}));
         QVERIFY(f.answerConfirmation(0));
         QCOMPARE(f.menu->commandType(), -1);
-        QTest::qWait(50);
+        QCOMPARE(ServiceClient::sharedClient().requestsInFlight(), 0);
         QVERIFY(f.requests(operation).isEmpty());
 
         f.tap(DeviceDetailVC::Operation, row);
@@ -418,8 +418,7 @@ private Q_SLOTS:
         f.host.nav->popViewControllerAnimated(false);
         QTRY_VERIFY(f.menu->deviceDetail());
         QCOMPARE(ValueKinds::display(f.menu->deviceDetail()->serialNumber), kFamilySuv);
-        QTRY_VERIFY(DeviceScreensSession::idle());
-        QTest::qWait(100);
+        QTRY_VERIFY(DeviceScreensSession::idle());   // the late answer came too
         QCOMPARE(ValueKinds::display(f.menu->deviceDetail()->serialNumber), kFamilySuv);
         QCOMPARE(f.menu->operateList(), configTexts(QStringLiteral("operateFor606")));
     }
@@ -528,7 +527,7 @@ private Q_SLOTS:
         QVERIFY(!f.menu->gpsSwitch());
         f.menu->switchBtnValueChanged(true);
         QCOMPARE(alertMessages(), QStringList{text("only_for")});
-        QTest::qWait(50);
+        QCOMPARE(ServiceClient::sharedClient().requestsInFlight(), 0);
         QVERIFY(f.requests(QStringLiteral("KVD007SetGPSOpen")).isEmpty());
     }
 

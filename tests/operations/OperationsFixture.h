@@ -146,9 +146,12 @@ public:
 
     QList<RecordedRequest> requests(const QString &operation) { return session.sim().requestsFor(operation); }
 
+    // Commands go out at once: nothing on its way now means nothing was sent.
+    static bool nothingOnItsWay() { return ServiceClient::sharedClient().requestsInFlight() == 0; }
+
     void expectNoRequest()
     {
-        QTest::qWait(50);
+        QVERIFY(nothingOnItsWay());
         QVERIFY(session.sim().requests().isEmpty());
     }
 

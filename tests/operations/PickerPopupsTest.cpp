@@ -59,8 +59,8 @@ private:
         if (ModalPopup::shared()->isShowing())
             return {{"error", "still open"}};
         if (operation.isEmpty()) {
-            QTest::qWait(50);
-            return m_f->session.sim().requests().isEmpty() ? QJsonObject{} : QJsonObject{{"error", "sent"}};
+            const bool sent = !PopupFixture::nothingOnItsWay() || !m_f->session.sim().requests().isEmpty();
+            return sent ? QJsonObject{{"error", "sent"}} : QJsonObject{};
         }
         if (!QTest::qWaitFor([&] { return !alertMessages().isEmpty(); }, 5000))
             return {{"error", "no alert"}};

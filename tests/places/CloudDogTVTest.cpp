@@ -125,10 +125,10 @@ private Q_SLOTS:
         screen.paging()->tapLoadMore();
         QTRY_COMPARE(screen.model()->points().size(), 14);
         QVERIFY(screen.paging()->isLoadOver());
-        const qsizetype asked = host.requests(QStringLiteral("SearchEDOGData")).size();
+        QTRY_VERIFY(DeviceScreensSession::idle());
         screen.paging()->tapLoadMore();
-        QTest::qWait(20);
-        QCOMPARE(host.requests(QStringLiteral("SearchEDOGData")).size(), asked);
+        QVERIFY(!screen.paging()->isLoading());
+        QVERIFY(DeviceScreensSession::idle());
 
         // A slow page 1, overtaken by a refresh: only one page 1 ends up in the list.
         host.session.sim().scriptFault(QStringLiteral("SearchEDOGData"), SimFault::delay(200), 1);
@@ -286,16 +286,14 @@ private Q_SLOTS:
             screen.paging()->tapLoadMore();
             QTRY_COMPARE(host.requests(QStringLiteral("SearchEDOGData")).size(), 2);
             screen.deletePoint(4);
-            QTest::qWait(50);
-            QCOMPARE(host.requests(QStringLiteral("DeleteEDOGData")).size(), 0);   // waits for the page
+            QCOMPARE(NetworkActivity::shared().count(), 1);   // the page alone: the delete waits for it
             break;
         default:
             host.session.sim().scriptFault(QStringLiteral("DeleteEDOGData"), SimFault::delay(300), 1);
             screen.deletePoint(4);
             QTRY_COMPARE(host.requests(QStringLiteral("DeleteEDOGData")).size(), 1);
             screen.paging()->tapLoadMore();
-            QTest::qWait(50);
-            QCOMPARE(host.requests(QStringLiteral("SearchEDOGData")).size(), 1);   // waits for the delete
+            QCOMPARE(NetworkActivity::shared().count(), 1);   // the delete alone: the page waits for it
             break;
         }
         for (int taps = 0; taps < 5 && !screen.paging()->isLoadOver(); ++taps) {
@@ -347,7 +345,7 @@ private Q_SLOTS:
         // Back on the list, the next point opens on the same map screen, with its pin alone.
         const QPointer<DogLocationViewController> kept(map);
         host.host->nav->popToViewController(&screen, false);
-        QTest::qWait(0);   // a popped screen would be deleted by now
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);   // deletes a popped screen
         QVERIFY(kept);
         QTRY_COMPARE(screen.model()->points().size(), 2);   // the list came back from page 1
         screen.didSelectPoint(0);

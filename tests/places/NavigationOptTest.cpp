@@ -107,7 +107,8 @@ private Q_SLOTS:
         QTRY_VERIFY(form.toItem());
         QCOMPARE(form.toItem()->coordinate, kCityCentre);
         QVERIFY(form.toItem()->name.isEmpty());
-        QTest::qWait(NavigationOptVC::kDebounceMs + 50);
+        QVERIFY(!form.searchDelay().isActive());
+        QVERIFY(!form.search()->isInFlight(PlaceSearchRequest::Kind::Keyword));
         QCOMPARE(session.mapRequests(QStringLiteral("mapsearch/search")).size(), 0);
     }
 
@@ -135,8 +136,8 @@ private Q_SLOTS:
         QLineEdit elsewhere;
         elsewhere.show();
         QTest::keyClicks(&elsewhere, QStringLiteral("hotel"));
-        QTest::qWait(NavigationOptVC::kDebounceMs + 50);
-        QCOMPARE(session.mapRequests(QStringLiteral("mapsearch/search")).size(), 0);
+        QVERIFY(!form.searchDelay().isActive());
+        QVERIFY(!form.search()->isInFlight(PlaceSearchRequest::Kind::Keyword));
     }
 
     void walkingOpensAWalkingDisplay()
@@ -169,8 +170,7 @@ private Q_SLOTS:
         form.doNavigation();
         QTRY_VERIFY(pushedDisplay(host));
         QCOMPARE(pushedDisplay(host)->toItem()->name, QStringLiteral("C"));
-        QTRY_VERIFY(!form.search()->isInFlight(PlaceSearchRequest::Kind::Route));
-        QTest::qWait(20);
+        QTRY_VERIFY(!form.search()->isInFlight(PlaceSearchRequest::Kind::Route));   // every answer handled
         QCOMPARE(host.nav->viewControllers().size(), 2);
     }
 
@@ -184,8 +184,7 @@ private Q_SLOTS:
         session.session.sim().scriptFault(QStringLiteral("route"), SimFault::delay(100), 1);
         form.doNavigation();
         host.nav->pushViewController(new Screen, false);
-        QTRY_VERIFY(!form.search()->isInFlight(PlaceSearchRequest::Kind::Route));
-        QTest::qWait(20);
+        QTRY_VERIFY(!form.search()->isInFlight(PlaceSearchRequest::Kind::Route));   // every answer handled
         QCOMPARE(host.nav->viewControllers().size(), 2);
         QVERIFY(!pushedDisplay(host));
     }
@@ -223,7 +222,7 @@ private Q_SLOTS:
         QTRY_COMPARE(session.mapRequests(QStringLiteral("mapsearch/reverse")).size(), 2);
         QVERIFY(form.search()->isInFlight(PlaceSearchRequest::Kind::ReGeocode));
         QVERIFY(answered.wait());
-        QTest::qWait(20);
+        QVERIFY(!form.search()->isInFlight(PlaceSearchRequest::Kind::ReGeocode));   // the answer asks nothing more
         QCOMPARE(session.mapRequests(QStringLiteral("mapsearch/reverse")).size(), 2);
         QVERIFY(QUrlQuery(session.mapRequests(QStringLiteral("mapsearch/reverse")).constLast().query)
                     .queryItemValue(QStringLiteral("lat"))
@@ -246,8 +245,8 @@ private Q_SLOTS:
         QCOMPARE(form.destinationText()->text(), myPlace());
         QCOMPARE(form.fromItem()->name, QStringLiteral("Harbour Hotel"));
         QVERIFY(!form.toItem());
-        QTest::qWait(NavigationOptVC::kDebounceMs + 50);
-        QCOMPARE(session.mapRequests(QStringLiteral("mapsearch/search")).size(), 0);
+        QVERIFY(!form.searchDelay().isActive());   // the texts were set, not typed
+        QVERIFY(!form.search()->isInFlight(PlaceSearchRequest::Kind::Keyword));
     }
 };
 

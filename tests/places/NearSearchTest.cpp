@@ -79,8 +79,7 @@ private Q_SLOTS:
         searchFor(screen, QStringLiteral("coffee"));
         searchFor(screen, QString());
         QVERIFY(screen.mapView()->annotations().isEmpty());
-        QTRY_VERIFY(!screen.search()->isInFlight(PlaceSearchRequest::Kind::Around));
-        QTest::qWait(20);
+        QTRY_VERIFY(!screen.search()->isInFlight(PlaceSearchRequest::Kind::Around));   // the slow answer handled
         QVERIFY(screen.mapView()->annotations().isEmpty());
         QCOMPARE(session.mapRequests(QStringLiteral("mapsearch/")).size(), 2);
     }

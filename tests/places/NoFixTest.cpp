@@ -5,6 +5,7 @@
 #include "CloudDogVC.h"
 #include "NavigationOptVC.h"
 #include "NearSearchVC.h"
+#include "PlaceSearchClient.h"
 #include "SpeedLimitViewController.h"
 #include "TestRegistry.h"
 #include "Texts.h"
@@ -69,7 +70,8 @@ private Q_SLOTS:
             fixture.track->doDirect();
             QTRY_COMPARE(TrackingTest::alertMessages(), QStringList{failed});
             QVERIFY(!fixture.track->route().isNavigation());
-            QTest::qWait(20);
+            QVERIFY(!fixture.track->route().search()->isInFlight(PlaceSearchRequest::Kind::Route));
+            QVERIFY(!fixture.track->route().navigationRepeat().isActive());
             QCOMPARE(positionedRequests(fixture.session.sim()), 0);
             return;
         }
@@ -108,7 +110,7 @@ private Q_SLOTS:
             break;
         }
         QCOMPARE(notices(noticeOver), QStringList{failed});
-        QTest::qWait(20);
+        QCOMPARE(ServiceClient::sharedClient().requestsInFlight(), 0);
         QCOMPARE(positionedRequests(session.session.sim()), 0);
     }
 };

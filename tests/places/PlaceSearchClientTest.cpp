@@ -83,7 +83,7 @@ private Q_SLOTS:
             const QString value = item.section(QLatin1Char('='), 1);
             QVERIFY2(decoded.contains({name, value}), qPrintable(item + QStringLiteral(" in ") + request.query));
         }
-        QTest::qWait(0);
+        QTRY_COMPARE(ServiceClient::sharedClient().requestsInFlight(), 0);
         QCOMPARE(failed.size(), 0);
     }
 

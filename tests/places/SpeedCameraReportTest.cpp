@@ -102,7 +102,7 @@ private Q_SLOTS:
         // grid was built once.
         const QPointer<SpeedLimitViewController> first(limits);
         const QList<QPushButton *> grid = limits->findChildren<QPushButton *>();
-        QTest::qWait(0);   // a popped screen would be deleted by now
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);   // deletes a popped screen
         QVERIFY(first);
         QVERIFY(!first->isVisible());
         SpeedLimitViewController *again = report.openLimits(false);
@@ -127,7 +127,7 @@ private Q_SLOTS:
         QTRY_COMPARE(openAlerts().size(), 1);
         openAlerts().constFirst()->clickButton(1);
         QCOMPARE(report.host->nav->topViewController(), report.host->screen.data());
-        QTest::qWait(50);
+        QCOMPARE(ServiceClient::sharedClient().requestsInFlight(), 0);
         QCOMPARE(report.saves().size(), 0);
     }
 
@@ -164,7 +164,7 @@ private Q_SLOTS:
         limits->interClik(2);
         QCOMPARE(openAlerts().size(), 0);
         QCOMPARE(notices(limits), QStringList{Texts::text(QStringLiteral("position_failed"))});
-        QTest::qWait(20);
+        QCOMPARE(ServiceClient::sharedClient().requestsInFlight(), 0);
         QCOMPARE(report.saves().size(), 0);
     }
 

@@ -4,6 +4,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 class ReachabilityTest : public QObject
 {
@@ -48,7 +49,12 @@ private Q_SLOTS:
 
         probe.setHoldRefreshes(true);
         probe.refresh();
-        QVERIFY(!refreshed.wait(50));
+        // Past the turn of the event loop on which a refresh not held answers.
+        bool turned = false;
+        QTimer::singleShot(0, &probe, [&turned] { turned = true; });
+        QTRY_VERIFY(turned);
+        QCOMPARE(refreshed.size(), 1);
+        QVERIFY(probe.isRefreshing());
         QSignalSpy changed(&probe, &Reachability::kindChanged);
         probe.finishRefresh(Reachability::None);
         QCOMPARE(refreshed.size(), 2);

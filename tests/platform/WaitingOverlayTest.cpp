@@ -74,8 +74,9 @@ private Q_SLOTS:
 
         overlay->showAnimated(true);
         overlay->hideAfter(10ms);
+        QVERIFY(overlay->isHideArmed());
         overlay->showAnimated(true);
-        QVERIFY(!hidden.wait(100));
+        QVERIFY(!overlay->isHideArmed());
         QVERIFY(overlay->isVisible());
     }
 

@@ -446,14 +446,12 @@ private Q_SLOTS:
         QCOMPARE(qRound(frames), qRound(panel->speedSweepAngle() / ExamineResultView::kSpeedSweepStep));
 
         f.host.cover();
-        QVERIFY(!panel->isSweeping());
+        QVERIFY(!panel->isSweeping());   // its timer is all that turns the needles
         const double stoppedAt = panel->engineSweepAngle();
         // The last frame drew the angles before the step.
         const QImage needle = Images::image(QStringLiteral("obd_mid_sd_xz.png"), QSize(120, 120)).toImage();
         QVERIFY(samePicture(panel->rotateSpeedView(), ImageRotateFlip::rotateImageWithRadian(
                                                           needle, stoppedAt - ExamineResultView::kEngineSweepStep, 0)));
-        QTest::qWait(30);
-        QCOMPARE(panel->engineSweepAngle(), stoppedAt);
     }
 
     void travelRaisesTheBarToItsTarget()

@@ -214,7 +214,7 @@ private Q_SLOTS:
         QVERIFY(feedback);
         QVERIFY(feedback->isVisible());
         feedback->close();
-        QTest::qWait(0);
+        QCOMPARE(ServiceClient::sharedClient().requestsInFlight(), 0);
         QVERIFY(f.session.sim().requests().isEmpty());
     }
 

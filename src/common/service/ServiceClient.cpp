@@ -185,6 +185,7 @@ void ServiceClient::send(const Request &options, QObject *context, Success succe
     // The inactivity time-out alone lets a trickle run for ever, and readAll() alone lets an endless answer
     // fill the memory: the guard's total deadline and size cap end both.
     DownloadGuard *guard = DownloadGuard::attach(reply, limits(options, request.url()));
+    ++m_inFlight;
     const QPointer<QObject> receiver(context);
     connect(reply, &QNetworkReply::finished, this,
             [this, reply, guard, receiver, success = std::move(success), failure = std::move(failure)] {
@@ -206,6 +207,7 @@ DownloadGuard::Limits ServiceClient::limits(const Request &options, const QUrl &
 void ServiceClient::finish(QNetworkReply *reply, DownloadGuard *guard, const QPointer<QObject> &context,
                            const Success &success, const Failure &failure)
 {
+    --m_inFlight;
     reply->deleteLater();
     ServiceCall call;
     call.url = reply->url();

@@ -86,6 +86,8 @@ public:
     QString operationURL(const QString &path) const;
 
     QNetworkAccessManager *networkManager() { return &m_manager; }
+    // Requests sent whose answer has not come back yet.
+    int requestsInFlight() const { return m_inFlight; }
 
 private:
     bool sameOriginAsService(const QUrl &url) const;
@@ -104,4 +106,5 @@ private:
     int m_traceTransferTimeoutMs = kTraceTransferTimeoutMs;
     qint64 m_maxAnswerBytes = kMaxAnswerBytes;
     qint64 m_maxTraceAnswerBytes = kMaxTraceAnswerBytes;
+    int m_inFlight = 0;
 };

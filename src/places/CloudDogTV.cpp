@@ -260,7 +260,7 @@ void CloudDogTV::rebuildCards()
 
 void CloudDogTV::requestPage(const PagedListController::PageQuery &query)
 {
-    m_pageWanted = query.pageSize;
+    m_pageWanted = query;
     sendWaitingRequests();
 }
 
@@ -276,17 +276,21 @@ void CloudDogTV::sendWaitingRequests()
         sendPage(*std::exchange(m_pageWanted, std::nullopt));
 }
 
-void CloudDogTV::sendPage(int pageSize)
+void CloudDogTV::sendPage(const PagedListController::PageQuery &query)
 {
+    if (query.pageIndex == 1)
+        m_rowsCovered = 0;
     EDogDataSearchOpt opt = EDogDataSearchOpt::init();
-    // From the rows held now: each delete since the page was asked for moved the service's pages up by one.
-    opt.pageIndex = PagedListController::pageIndexFor(m_paging->rowsHeld(), pageSize);
-    opt.pageSize = pageSize;
+    // The page that holds the first row not covered yet; the rows before it in that page are held already.
+    opt.pageIndex = qMax(0, m_rowsCovered) / query.pageSize + 1;
+    opt.pageSize = query.pageSize;
     m_pageInFlight = true;
     ServiceRequest::operation(QStringLiteral("SearchEDOGData"), QJsonObject{{QStringLiteral("Opt"), pointOpt(opt)}})
         .showsActivity()
-        .read(this, &Tool::readEDogDataFromJson, [this](const auto &result) {
+        .read(this, &Tool::readEDogDataFromJson, [this, opt](const auto &result) {
             m_pageInFlight = false;
+            if (result.ok())
+                m_rowsCovered = opt.pageIndex * opt.pageSize;
             m_paging->takePage(
                 result, [](const EDogData &point) { return ValueKinds::display(point.dogID); },
                 [this](const QList<EDogData> &points) { m_model->appendPoints(points); });
@@ -438,6 +442,7 @@ void CloudDogTV::sendDelete(const QJsonValue &dogID)
                 Helper::showNotify(false, Texts::text(QStringLiteral("failure")), this);
             } else {
                 qCDebug(lcPlaces) << "delete success:" << call.responseText().left(200);
+                --m_rowsCovered;
                 // The list may have been refreshed meanwhile: the point goes wherever it is now.
                 m_model->removePoint(dogID);
             }

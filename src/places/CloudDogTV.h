@@ -95,7 +95,7 @@ private:
     void applyMode();
     void requestPage(const PagedListController::PageQuery &query);
     void sendWaitingRequests();
-    void sendPage(int pageSize);
+    void sendPage(const PagedListController::PageQuery &query);
     void sendDelete(const QJsonValue &dogID);
     void loadThree();
     void loadDevicePage(int pageIndex, bool replace);
@@ -121,10 +121,13 @@ private:
     QList<QPointer<EDogView>> m_cards;
 
     // Point pages and deletes, kept apart on the way (see sendWaitingRequests).
-    std::optional<int> m_pageWanted;   // page size of a page asked for and not sent yet
+    std::optional<PagedListController::PageQuery> m_pageWanted;   // asked for and not sent yet
     bool m_pageInFlight = false;
     QList<QJsonValue> m_deletesWaiting;
     int m_deletesInFlight = 0;
+    // The service's rows up to the end of the last page received; each delete since moved its later rows up
+    // by one. Pages go by it, not by the rows held: a point added at the top repeats a row held on the next page.
+    int m_rowsCovered = 0;
 
     QList<MobileDeviceAndLocation> m_deviceDataList;
     int m_deviceTotal = 0;

@@ -11,6 +11,7 @@
 #include "MapView.h"
 #include "RowSwipeDelete.h"
 #include "SegmentedControl.h"
+#include "SimMovingList.h"
 #include "TestRegistry.h"
 #include "Texts.h"
 #include "ValueKinds.h"
@@ -26,8 +27,8 @@ using namespace PlacesTest;
 
 namespace {
 
-// count points "p1".."pN" of type name "Camera N", as the service pages them; a delete removes the point, so
-// later pages move up by one.
+// count points "p1".."pN" of type name "Camera N", as the service pages them (all of them for a page size of
+// 0); a delete removes the point, so later pages move up by one.
 void servePoints(ServiceSimulator &sim, int count)
 {
     auto held = std::make_shared<QList<int>>();
@@ -37,8 +38,11 @@ void servePoints(ServiceSimulator &sim, int count)
         const QJsonObject opt = call.body().value(QStringLiteral("Opt")).toObject();
         const int index = opt.value(QStringLiteral("PageIndex")).toInt();
         const int size = opt.value(QStringLiteral("PageSize")).toInt();
+        // A page size of 0 asks for every point.
+        const qsizetype first = size > 0 ? qsizetype(index - 1) * size : 0;
+        const qsizetype end = size > 0 ? std::min(held->size(), qsizetype(index) * size) : held->size();
         QJsonArray rows;
-        for (qsizetype at = qsizetype(index - 1) * size; at < std::min(held->size(), qsizetype(index) * size); ++at) {
+        for (qsizetype at = first; at < end; ++at) {
             const int i = held->at(at);
             rows.append(QJsonObject{{QStringLiteral("_id"), QStringLiteral("p%1").arg(i + 1)},
                                     {QStringLiteral("Name"), QStringLiteral("8600%1").arg(i + 1)},
@@ -310,6 +314,48 @@ private Q_SLOTS:
         }
         QCOMPARE(pointIds(screen), expected);
         QCOMPARE(screen.model()->rowCount(), 14);   // and the load-more row
+    }
+
+    // Points reported elsewhere join the top of the list while the user pages, and a delete moves the later
+    // points up: paging goes on to the end, each point once.
+    void aMovingListPagesToItsEnd_data()
+    {
+        QTest::addColumn<bool>("deleteTwo");
+        QTest::newRow("points added at the top") << false;
+        QTest::newRow("and two deletes after the first page") << true;
+    }
+
+    void aMovingListPagesToItsEnd()
+    {
+        QFETCH(bool, deleteTwo);
+        CloudDogHost host(false);
+        servePoints(host.session.sim(), 35);
+        SimMovingList::install(host.session.sim(), QStringLiteral("SearchEDOGData"), [](QJsonObject row, int n) {
+            row.insert(QStringLiteral("_id"), QStringLiteral("added%1").arg(n));
+            return row;
+        });
+        CloudDogTV &screen = host.screen();
+        QTRY_COMPARE(screen.model()->points().size(), 10);
+        QStringList expected;
+        for (int i = 1; i <= 35; ++i)
+            expected.append(QStringLiteral("p%1").arg(i));
+        if (deleteTwo) {
+            screen.deletePoint(4);   // "p5"
+            QTRY_COMPARE(screen.model()->points().size(), 9);
+            screen.deletePoint(4);   // "p6"
+            QTRY_COMPARE(screen.model()->points().size(), 8);
+            expected.removeAll(QStringLiteral("p5"));
+            expected.removeAll(QStringLiteral("p6"));
+        }
+        for (int taps = 0; taps < 10 && !screen.paging()->isLoadOver(); ++taps) {
+            screen.paging()->tapLoadMore();
+            QTRY_VERIFY(DeviceScreensSession::idle() && !screen.paging()->isLoading());
+        }
+        QVERIFY(screen.paging()->isLoadOver());
+        QStringList ids = pointIds(screen);
+        QCOMPARE(QSet<QString>(ids.cbegin(), ids.cend()).size(), ids.size());
+        ids.removeIf([](const QString &id) { return id.startsWith(QStringLiteral("added")); });
+        QCOMPARE(ids, expected);
     }
 
     void aFailedDeleteKeepsTheRow()

@@ -8,14 +8,6 @@
 // list send it.
 namespace DeviceListQuery {
 
-inline constexpr int kPageSize = 10;
-
-// The page that follows the rows already held: whole pages held plus one, so a part page is asked again.
-inline int nextPageIndex(qsizetype rowsHeld, int pageSize = kPageSize)
-{
-    return int(rowsHeld / pageSize) + 1;
-}
-
 // {"Opt": {...}} with the account of the setting "kLoginName", lower accounts included, every device type.
 // serialnumber and deviceName go out as given (null filters nothing).
 QJsonObject parameters(int pageIndex, int pageSize, const QJsonValue &serialnumber, const QJsonValue &deviceName);

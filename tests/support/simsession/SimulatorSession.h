@@ -53,8 +53,12 @@ public:
 
     ServiceSimulator &sim() { return *m_sim; }
 
-    // True once every request that switched the activity indicator on has been answered (or given up).
-    static bool idle() { return NetworkActivity::shared().count() == 0; }
+    // True once every request of the shared client has been answered (or given up), the activity indicator's
+    // among them.
+    static bool idle()
+    {
+        return NetworkActivity::shared().count() == 0 && ServiceClient::sharedClient().requestsInFlight() == 0;
+    }
 
 private:
     RuntimeConfig m_savedRuntime;

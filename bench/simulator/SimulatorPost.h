@@ -7,6 +7,8 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
+#include <benchmark/benchmark.h>
+
 namespace SimulatorPost {
 
 // A POST of the simulator's operation under the session of loginName, as the phone sends it.
@@ -28,6 +30,29 @@ inline qint64 answerSize(QNetworkAccessManager &manager, const QNetworkRequest &
     const qint64 size = reply->error() == QNetworkReply::NoError ? reply->readAll().size() : -1;
     reply->deleteLater();
     return size;
+}
+
+// Times the answers to one request, from the request to the answer's last byte, over loopback HTTP; the
+// simulator makes its demo devices on the first request, outside the timing.
+inline void timeAnswers(benchmark::State &state, const QString &operation, const QString &loginName,
+                        const QByteArray &body)
+{
+    ServiceSimulator simulator;
+    if (!simulator.listen()) {
+        state.SkipWithError("the simulator found no port");
+        return;
+    }
+    QNetworkAccessManager manager;
+    const QNetworkRequest post = request(simulator, operation, loginName);
+    qint64 bytes = answerSize(manager, post, body);
+    for (auto _ : state) {
+        bytes = answerSize(manager, post, body);
+        if (bytes < 0) {
+            state.SkipWithError("the request failed");
+            return;
+        }
+    }
+    state.counters["answer_bytes"] = double(bytes);
 }
 
 } // namespace SimulatorPost

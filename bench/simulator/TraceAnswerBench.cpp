@@ -1,6 +1,5 @@
 // The simulator's route trace of a driving demo device ("GetDeviceTraceDataStr"), from the request to its last
 // byte over loopback HTTP: the replay's default six hours (thousands of fixes) and thirty days (thinned).
-#include "ServiceSimulator.h"
 #include "SimulatorPost.h"
 
 #include <QDateTime>
@@ -29,25 +28,7 @@ QByteArray traceBody(qint64 hours)
 
 void BM_TraceAnswer(benchmark::State &state)
 {
-    ServiceSimulator simulator;
-    if (!simulator.listen()) {
-        state.SkipWithError("the simulator found no port");
-        return;
-    }
-    QNetworkAccessManager manager;
-    const QNetworkRequest request =
-        SimulatorPost::request(simulator, QStringLiteral("GetDeviceTraceDataStr"), QStringLiteral("demo"));
-    const QByteArray body = traceBody(state.range(0));
-    // The demo devices are made on the first request, outside the timing.
-    qint64 bytes = SimulatorPost::answerSize(manager, request, body);
-    for (auto _ : state) {
-        bytes = SimulatorPost::answerSize(manager, request, body);
-        if (bytes < 0) {
-            state.SkipWithError("the request failed");
-            return;
-        }
-    }
-    state.counters["answer_bytes"] = double(bytes);
+    SimulatorPost::timeAnswers(state, QStringLiteral("GetDeviceTraceDataStr"), QStringLiteral("demo"), traceBody(state.range(0)));
 }
 
 BENCHMARK(BM_TraceAnswer)->ArgName("hours")->Arg(6)->Arg(30 * 24)->Unit(benchmark::kMillisecond);

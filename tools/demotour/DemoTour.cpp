@@ -53,7 +53,8 @@ void DemoTour::start()
 bool DemoTour::windowSettled(int settleMs) const
 {
     RootWindow *window = m_screens.window();
-    return window && window->isLaunched() && !window->isInTransition() && m_sinceStep.elapsed() >= settleMs;
+    return window && window->isLaunched() && !window->isInTransition() && !m_screens.topArriving()
+           && m_sinceStep.elapsed() >= settleMs;
 }
 
 void DemoTour::poll()
@@ -85,7 +86,11 @@ void DemoTour::poll()
     case Step::Login:
         TourUi::type(TourUi::find(login, QStringLiteral("txtName")), kLoginName);
         TourUi::type(TourUi::find(login, QStringLiteral("txtPassword")), kPassword);
-        TourUi::tap(TourUi::find(login, QStringLiteral("btnLogin")));
+        if (!TourUi::tap(TourUi::find(login, QStringLiteral("btnLogin")))) {
+            fail(QStringLiteral("the login screen has no login button"));
+            finish(1);
+            return;
+        }
         m_step = Step::MainInterface;
         m_sinceStep.start();
         return;
@@ -136,9 +141,10 @@ void DemoTour::runStage()
             return;
         if (m_stage > 0 && !TourUi::openDialogs().isEmpty())
             say(QStringLiteral("the stage of %1 left a window open").arg(stageName(m_stage - 1)));
-        stage.start();
         m_stageStarted = true;
         m_sinceStep.start();
+        if (!stage.start())
+            missed(name);
         return;
     }
     if (!windowSettled(stage.settleMs >= 0 ? stage.settleMs : m_options.settleMs))
@@ -151,15 +157,28 @@ void DemoTour::runStage()
             fail(QStringLiteral("%1: its screen was not ready after %2 s").arg(name).arg(stage.atMostMs / 1000));
         m_stagePrepared = true;
         if (stage.beforeShot) {
-            stage.beforeShot();
             m_sinceStep.start();
+            if (!stage.beforeShot())
+                missed(name);
             return;
         }
     }
     if (!stage.picture.isEmpty())
         shoot(stage.picture);
-    if (stage.afterShot)
-        stage.afterShot();
+    if (stage.afterShot && !stage.afterShot())
+        fail(QStringLiteral("%1: a control it taps after its picture is not there").arg(name));
+    nextStage();
+}
+
+void DemoTour::missed(const QString &stage)
+{
+    // A picture now would show the screen before it.
+    fail(QStringLiteral("%1: a screen it opens or a control it taps is not there").arg(stage));
+    nextStage();
+}
+
+void DemoTour::nextStage()
+{
     ++m_stage;
     m_stageStarted = false;
     m_stagePrepared = false;

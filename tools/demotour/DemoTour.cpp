@@ -6,6 +6,7 @@
 #include "TourStages.h"
 #include "TourUi.h"
 
+#include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QDir>
 
@@ -21,6 +22,13 @@ const char *const kTabPictures[] = {"main-1-home.png", "main-2-devices.png", "ma
 // The simulator's demo account.
 const QString kLoginName = QStringLiteral("demo");
 const QString kPassword = QStringLiteral("demo123");
+
+// The tab's first answers are in, and a tab with a list shows its rows.
+bool tabReady(const QWidget *tab)
+{
+    const auto *list = TourUi::find<QAbstractItemView>(tab, QStringLiteral("tableView"));
+    return tab && TourUi::networkIdle() && (!list || TourUi::rowCount(list) > 0);
+}
 
 void say(const QString &text)
 {
@@ -97,7 +105,7 @@ void DemoTour::poll()
     case Step::MainInterface:
     case Step::Tabs: {
         TabBarController *tabs = m_screens.tabs();
-        if (!tabs)
+        if (!tabs || !tabReady(tabs->selectedViewController()))
             return;
         shoot(QString::fromLatin1(kTabPictures[m_tab]));
         if (++m_tab >= tabs->viewControllers().size() || m_tab >= int(std::size(kTabPictures))) {

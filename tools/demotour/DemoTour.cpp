@@ -6,6 +6,7 @@
 #include "TourStages.h"
 #include "TourUi.h"
 
+#include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QDir>
 
@@ -21,6 +22,13 @@ const char *const kTabPictures[] = {"main-1-home.png", "main-2-devices.png", "ma
 // The simulator's demo account.
 const QString kLoginName = QStringLiteral("demo");
 const QString kPassword = QStringLiteral("demo123");
+
+// The tab's first answers are in, and a tab with a list shows its rows.
+bool tabReady(const QWidget *tab)
+{
+    const auto *list = TourUi::find<QAbstractItemView>(tab, QStringLiteral("tableView"));
+    return tab && TourUi::networkIdle() && (!list || TourUi::rowCount(list) > 0);
+}
 
 void say(const QString &text)
 {
@@ -53,7 +61,8 @@ void DemoTour::start()
 bool DemoTour::windowSettled(int settleMs) const
 {
     RootWindow *window = m_screens.window();
-    return window && window->isLaunched() && !window->isInTransition() && m_sinceStep.elapsed() >= settleMs;
+    return window && window->isLaunched() && !window->isInTransition() && !m_screens.topArriving()
+           && m_sinceStep.elapsed() >= settleMs;
 }
 
 void DemoTour::poll()
@@ -85,14 +94,18 @@ void DemoTour::poll()
     case Step::Login:
         TourUi::type(TourUi::find(login, QStringLiteral("txtName")), kLoginName);
         TourUi::type(TourUi::find(login, QStringLiteral("txtPassword")), kPassword);
-        TourUi::tap(TourUi::find(login, QStringLiteral("btnLogin")));
+        if (!TourUi::tap(TourUi::find(login, QStringLiteral("btnLogin")))) {
+            fail(QStringLiteral("the login screen has no login button"));
+            finish(1);
+            return;
+        }
         m_step = Step::MainInterface;
         m_sinceStep.start();
         return;
     case Step::MainInterface:
     case Step::Tabs: {
         TabBarController *tabs = m_screens.tabs();
-        if (!tabs)
+        if (!tabs || !tabReady(tabs->selectedViewController()))
             return;
         shoot(QString::fromLatin1(kTabPictures[m_tab]));
         if (++m_tab >= tabs->viewControllers().size() || m_tab >= int(std::size(kTabPictures))) {
@@ -136,9 +149,10 @@ void DemoTour::runStage()
             return;
         if (m_stage > 0 && !TourUi::openDialogs().isEmpty())
             say(QStringLiteral("the stage of %1 left a window open").arg(stageName(m_stage - 1)));
-        stage.start();
         m_stageStarted = true;
         m_sinceStep.start();
+        if (!stage.start())
+            missed(name);
         return;
     }
     if (!windowSettled(stage.settleMs >= 0 ? stage.settleMs : m_options.settleMs))
@@ -151,15 +165,28 @@ void DemoTour::runStage()
             fail(QStringLiteral("%1: its screen was not ready after %2 s").arg(name).arg(stage.atMostMs / 1000));
         m_stagePrepared = true;
         if (stage.beforeShot) {
-            stage.beforeShot();
             m_sinceStep.start();
+            if (!stage.beforeShot())
+                missed(name);
             return;
         }
     }
     if (!stage.picture.isEmpty())
         shoot(stage.picture);
-    if (stage.afterShot)
-        stage.afterShot();
+    if (stage.afterShot && !stage.afterShot())
+        fail(QStringLiteral("%1: a control it taps after its picture is not there").arg(name));
+    nextStage();
+}
+
+void DemoTour::missed(const QString &stage)
+{
+    // A picture now would show the screen before it.
+    fail(QStringLiteral("%1: a screen it opens or a control it taps is not there").arg(stage));
+    nextStage();
+}
+
+void DemoTour::nextStage()
+{
     ++m_stage;
     m_stageStarted = false;
     m_stagePrepared = false;

@@ -16,8 +16,9 @@ class AppDelegate;
 // stage a picture. It finds the screens and their controls by the objectNames they carry and taps them as a
 // finger would.
 //
-// A stage that is not ready in time is shot as it stands; with check set it counts as failed, as does a
-// blank picture, and the tour ends with status 1 naming them.
+// A stage that is not ready in time is shot as it stands; one that finds no screen to open or no control to
+// tap goes without its picture. With check set either counts as failed, as does a blank picture, and the tour
+// ends with status 1 naming them.
 class DemoTour : public QObject
 {
     Q_OBJECT
@@ -45,6 +46,8 @@ private:
 
     void poll();
     void runStage();
+    void missed(const QString &stage);
+    void nextStage();
     QString stageName(int index) const;
     bool windowSettled(int settleMs) const;
     void shoot(const QString &name);

@@ -21,7 +21,7 @@ QList<TourStage> messages(TourScreens &screens)
              UserMessageList row;
              row.from = QStringLiteral("dealer");
              row.msgType = 3;
-             screens.push(ScreenName::kMessageInfoVC, {{ScreenArg::kCurrentRelativeUser, QVariant::fromValue(row)}});
+             return screens.push(ScreenName::kMessageInfoVC, {{ScreenArg::kCurrentRelativeUser, QVariant::fromValue(row)}});
          },
          [&screens] {
              QWidget *conversation = screens.top(ScreenName::kMessageInfoVC);
@@ -40,9 +40,10 @@ QList<TourStage> messages(TourScreens &screens)
              alarm.signal = 100;
              alarm.lat = 22.5431;
              alarm.lng = 114.0579;
-             screens.push(ScreenName::kAlarmDetailInfoVC, {{ScreenArg::kAlarmInfo, QVariant::fromValue(alarm)}});
+             return screens.push(ScreenName::kAlarmDetailInfoVC, {{ScreenArg::kAlarmInfo, QVariant::fromValue(alarm)}});
          },
-         [] { return true; }, 5000},
+         [&screens] { return TourUi::find(screens.top(ScreenName::kAlarmDetailInfoVC), QStringLiteral("AlarmDetailInfoCell")) != nullptr; },
+         5000},
     };
 }
 

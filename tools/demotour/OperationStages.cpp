@@ -38,7 +38,7 @@ QList<TourStage> operations(TourScreens &screens, QObject *context)
     // The menu of the demo device of typeId, pushed over the main interface.
     const auto openMenu = [&screens](int typeId) {
         ModalPopup::shared()->hideAnimated(false);
-        screens.pushForDevice(typeId, ScreenName::kDeviceDetailVC, {{ScreenArg::kStyle, 1}});
+        return screens.pushForDevice(typeId, ScreenName::kDeviceDetailVC, {{ScreenArg::kStyle, 1}});
     };
     // The operations in sight: their first row (a 606's "obd") near the top, two rows' height above the end.
     const auto scrollToOperations = [menu, table] {
@@ -46,79 +46,87 @@ QList<TourStage> operations(TourScreens &screens, QObject *context)
         QWidget *first = TourUi::find(menu(), QStringLiteral("obd"));
         if (area && first)
             area->ensureWidgetVisible(first, 0, area->height() - 2 * first->height());
+        return area && first;
     };
     const auto tap = [menu](const QString &row) {
         ModalPopup::shared()->hideAnimated(false);
-        TourUi::tap(TourUi::find(menu(), row));
+        return TourUi::tap(TourUi::find(menu(), row));
     };
     const auto popupShown = [] { return ModalPopup::shared()->isShowing(); };
-    const auto menuStage = [openMenu, loaded, scrollToOperations](const QString &picture, int typeId) {
-        return TourStage{picture, [openMenu, typeId] { openMenu(typeId); }, loaded, 20000, scrollToOperations};
-    };
-    // Another row of the menu shown, and the popup it opens.
-    const auto nextPopup = [tap, popupShown](const QString &picture, const QString &row) {
-        return TourStage{picture, [tap, row] { tap(row); }, popupShown, 5000};
-    };
     // No popup or alert of one picture stays over the next.
     const auto clearOverlays = [] {
         ModalPopup::shared()->hideAnimated(false);
         TourUi::closeAlerts();
     };
-    // The menu of typeId, then the popup of one of its rows.
-    const auto menuPopup = [openMenu, loaded, tap, clearOverlays](const QString &picture, int typeId, const QString &row,
-                                                                 const std::function<void()> &scroll = {}) {
-        return TourStage{picture,
+    // The menu of typeId, loaded.
+    const auto menuStage = [openMenu, loaded](const QString &picture, int typeId, const std::function<bool()> &beforeShot = {}) {
+        return TourStage{picture, [openMenu, typeId] { return openMenu(typeId); }, loaded, 20000, beforeShot};
+    };
+    // The step to the menu of typeId on the way to one of its popups.
+    const auto menuForPopup = [openMenu, clearOverlays, loaded](int typeId) {
+        return TourStage{QString(),
                          [openMenu, clearOverlays, typeId] {
                              clearOverlays();
-                             openMenu(typeId);
+                             return openMenu(typeId);
                          },
-                         loaded, 20000, [tap, scroll, row] {
-                             if (scroll)
-                                 scroll();
-                             tap(row);
-                         }};
+                         loaded, 20000};
     };
-    const auto pop = [&screens] { screens.pop(); };
+    // Back on the menu, which loads its record again before a row can be tapped.
+    const auto backToMenu = [&screens, loaded] { return TourStage{QString(), [&screens] { return screens.pop(); }, loaded, 20000}; };
+    // Another row of the menu shown, and the popup it opens.
+    const auto nextPopup = [tap, popupShown](const QString &picture, const QString &row,
+                                             const std::function<bool()> &scroll = {}) {
+        return TourStage{picture, [tap, scroll, row] { return (!scroll || scroll()) && tap(row); }, popupShown, 5000};
+    };
+    // An information screen of the menu, opened by its row.
+    const auto infoScreen = [&screens, tap](const QString &picture, const QString &row, const QString &screen) {
+        return TourStage{picture, [tap, row] { return tap(row); },
+                         [&screens, screen] { return screens.top(screen) != nullptr; }, 5000};
+    };
 
     return {
-        {QStringLiteral("menu-007.png"), [&screens, context, openMenu] { screens.loadDevices(context, [openMenu] { openMenu(k007); }); },
-         loaded, 20000},
-        menuStage(QStringLiteral("menu-606.png"), k606),
-        {QStringLiteral("info-basic.png"), [tap] { tap(QStringLiteral("device_info")); }, [] { return true; }, 5000},
-        // Back on the menu, which loads its record again before a row can be tapped.
-        {QStringLiteral("info-location.png"), pop, loaded, 20000, [tap] { tap(QStringLiteral("gps_info")); }},
-        {QStringLiteral("menu-606-radar.png"), pop, loaded, 20000,
-         [tap, scrollToOperations] {
-             scrollToOperations();
-             tap(QStringLiteral("radar_switch"));
-         }},
+        TourStages::loadDevices(screens, context),
+        menuStage(QStringLiteral("menu-007.png"), k007),
+        menuStage(QStringLiteral("menu-606.png"), k606, scrollToOperations),
+        infoScreen(QStringLiteral("info-basic.png"), QStringLiteral("device_info"), QStringLiteral("DeviceBasicInfoVC")),
+        backToMenu(),
+        infoScreen(QStringLiteral("info-location.png"), QStringLiteral("gps_info"), QStringLiteral("DeviceLocationInfoVC")),
+        backToMenu(),
+        nextPopup(QStringLiteral("menu-606-radar.png"), QStringLiteral("radar_switch"), scrollToOperations),
         nextPopup(QStringLiteral("menu-606-sound.png"), QStringLiteral("send_sound_command")),
         menuStage(QStringLiteral("menu-008.png"), k008),
         nextPopup(QStringLiteral("menu-008-power-cut.png"), QStringLiteral("close_electric")),
         nextPopup(QStringLiteral("menu-008-power-restore.png"), QStringLiteral("open_electric")),
         menuStage(QStringLiteral("menu-new006.png"), kNew006),
         // The end of the 007 family's rows, with its locate row.
-        {QStringLiteral("menu-007-operations.png"), [openMenu] { openMenu(k007); }, loaded, 20000,
-         [table] {
-             if (QScrollArea *area = table())
-                 area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
-         }},
-        menuPopup(QStringLiteral("popup-like-number.png"), k007, QStringLiteral("like_number")),
+        menuStage(QStringLiteral("menu-007-operations.png"), k007,
+                  [table] {
+                      QScrollArea *area = table();
+                      if (area)
+                          area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+                      return area != nullptr;
+                  }),
+        menuForPopup(k007),
+        nextPopup(QStringLiteral("popup-like-number.png"), QStringLiteral("like_number")),
         nextPopup(QStringLiteral("popup-over-speed.png"), QStringLiteral("over_speed_alarm")),
         nextPopup(QStringLiteral("popup-movement.png"), QStringLiteral("movement_alarm")),
         nextPopup(QStringLiteral("popup-interval-007.png"), QStringLiteral("upload_interval")),
-        menuPopup(QStringLiteral("popup-center-number.png"), k008, QStringLiteral("center_number")),
+        menuForPopup(k008),
+        nextPopup(QStringLiteral("popup-center-number.png"), QStringLiteral("center_number")),
         nextPopup(QStringLiteral("popup-listen-number.png"), QStringLiteral("listen_number")),
-        menuPopup(QStringLiteral("popup-vibration.png"), k201A, QStringLiteral("vibration_sensitivity")),
-        menuPopup(QStringLiteral("popup-interval-606.png"), k606, QStringLiteral("upload_interval"), scrollToOperations),
+        menuForPopup(k201A),
+        nextPopup(QStringLiteral("popup-vibration.png"), QStringLiteral("vibration_sensitivity")),
+        menuForPopup(k606),
+        nextPopup(QStringLiteral("popup-interval-606.png"), QStringLiteral("upload_interval"), scrollToOperations),
         // The home screen's security entry, with the OBD pickup made the current device.
         {QStringLiteral("security.png"),
          [&screens, clearOverlays] {
              clearOverlays();
-             if (const std::optional<MobileDeviceAndLocation> pickup = screens.device(k302Obd)) {
-                 TourScreens::makeCurrent(*pickup);
-                 TourUi::tap(TourUi::find(screens.home(), QStringLiteral("security")));
-             }
+             const std::optional<MobileDeviceAndLocation> pickup = screens.device(k302Obd);
+             if (!pickup)
+                 return false;
+             TourScreens::makeCurrent(*pickup);
+             return TourUi::tap(TourUi::find(screens.home(), QStringLiteral("security")));
          },
          [&screens] {
              QWidget *shown = screens.top(ScreenName::kSecuritySettingVC);

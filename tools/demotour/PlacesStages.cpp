@@ -51,16 +51,16 @@ QList<TourStage> places(TourScreens &screens, QObject *context)
     const auto pointList = [cameras] { return TourUi::find<QAbstractItemView>(cameras(), QStringLiteral("savatableView")); };
     // The speed-camera screen in picker mode with its device drop-down open.
     const auto openCameras = [&screens, cameras] {
-        screens.push(ScreenName::kCloudDogTV, {{ScreenArg::kIsCloudDog, true}});
-        TourUi::tap(TourUi::find(cameras(), QStringLiteral("dropDownButton")));
+        return screens.push(ScreenName::kCloudDogTV, {{ScreenArg::kIsCloudDog, true}})
+               && TourUi::tap(TourUi::find(cameras(), QStringLiteral("dropDownButton")));
     };
     const auto pickFirstDevice = [cameras] {
-        TourUi::tapRow(TourUi::find<QAbstractItemView>(cameras(), QStringLiteral("deviceTableView")), 0);
+        return TourUi::tapRow(TourUi::find<QAbstractItemView>(cameras(), QStringLiteral("deviceTableView")), 0);
     };
     auto cityKnown = std::make_shared<bool>(false);
     return {
         // Hotels around the phone, pinned.
-        {QStringLiteral("nearby.png"), [&screens] { screens.push(ScreenName::kNearSearchVC); },
+        {QStringLiteral("nearby.png"), [&screens] { return screens.push(ScreenName::kNearSearchVC); },
          [map] {
              const MapView *shown = map(ScreenName::kNearSearchVC);
              return shown && shown->userLocationCoordinate().isValid();
@@ -68,37 +68,47 @@ QList<TourStage> places(TourScreens &screens, QObject *context)
          20000,
          [map, top] {
              MapView *shown = map(ScreenName::kNearSearchVC);
-             if (!shown)
-                 return;
+             QWidget *bar = TourUi::find(top(ScreenName::kNearSearchVC), QStringLiteral("nearSearchBar"));
+             if (!shown || !bar)
+                 return false;
              // Wide enough for the 2 km of the search around the phone.
              shown->setRegion(CoordinateRegion::make(shown->userLocationCoordinate(), 0.03, 0.03), false);
-             QWidget *bar = TourUi::find(top(ScreenName::kNearSearchVC), QStringLiteral("nearSearchBar"));
              TourUi::type(bar, QStringLiteral("hotel"));
              TourUi::pressReturn(bar);
+             return true;
          }},
         // A destination typed into the form once the phone's city is known, and the places found for it.
         {QStringLiteral("route-form.png"),
          [&screens, context, top, cityKnown] {
-             screens.push(ScreenName::kNavigationOptVC);
+             if (!screens.push(ScreenName::kNavigationOptVC))
+                 return false;
              QWidget *form = top(ScreenName::kNavigationOptVC);
-             if (auto *search = form ? form->findChild<PlaceSearchClient *>() : nullptr) {
-                 QObject::connect(search, &PlaceSearchClient::reGeocodeAnswered, context,
-                                  [cityKnown](const PlaceSearchRequest &, const std::optional<QString> &city) {
-                                      if (city && !city->isEmpty())
-                                          *cityKnown = true;
-                                  });
-             }
+             auto *search = form ? form->findChild<PlaceSearchClient *>() : nullptr;
+             if (!search)
+                 return false;
+             QObject::connect(search, &PlaceSearchClient::reGeocodeAnswered, context,
+                              [cityKnown](const PlaceSearchRequest &, const std::optional<QString> &city) {
+                                  if (city && !city->isEmpty())
+                                      *cityKnown = true;
+                              });
+             return true;
          },
          [cityKnown] { return *cityKnown; }, 20000,
          [top] {
              QWidget *destination = TourUi::find(top(ScreenName::kNavigationOptVC), QStringLiteral("destinationText"));
              TourUi::focus(destination);
              TourUi::type(destination, QStringLiteral("Harbour"));
+             return destination != nullptr;
          }},
         // The first place chosen: the driving route from the phone to it.
         {QStringLiteral("route.png"),
-         [top] { TourUi::tapRow(TourUi::find<QAbstractItemView>(top(ScreenName::kNavigationOptVC), QStringLiteral("resultTV")), 0); },
-         // The places may still be on their way at the first tap: tap again until the route opens.
+         // The places may still be on their way at the first tap: the list is there, its rows may not be yet.
+         [top] {
+             auto *places = TourUi::find<QAbstractItemView>(top(ScreenName::kNavigationOptVC), QStringLiteral("resultTV"));
+             TourUi::tapRow(places, 0);
+             return places != nullptr;
+         },
+         // Tapped again until the route opens.
          [top] {
              if (top(QStringLiteral("NavigationVC")))
                  return true;
@@ -108,7 +118,7 @@ QList<TourStage> places(TourScreens &screens, QObject *context)
          20000},
         // The tracking screen's route from the phone to the current device, with its first instruction.
         {QStringLiteral("tracking-route.png"),
-         [&screens] { screens.push(ScreenName::kOnlineTrackVC, {{ScreenArg::kCurrentModel, 0}}); },
+         [&screens] { return screens.push(ScreenName::kOnlineTrackVC, {{ScreenArg::kCurrentModel, 0}}); },
          [map] {
              const MapView *shown = map(ScreenName::kOnlineTrackVC);
              if (!shown || !shown->locationService() || !shown->locationService()->location())
@@ -121,34 +131,31 @@ QList<TourStage> places(TourScreens &screens, QObject *context)
          20000,
          [top] {
              QWidget *panel = TourUi::find(top(ScreenName::kOnlineTrackVC), QStringLiteral("sumView"));
-             TourUi::tap(TourUi::find(panel, QStringLiteral("navigation")));
+             return TourUi::tap(TourUi::find(panel, QStringLiteral("navigation")));
          }},
         // The picker with a detector chosen and the newest points as cards.
         {QStringLiteral("speed-cameras.png"), openCameras, [cameras] { return devicesListed(cameras()); }, 20000, pickFirstDevice},
         {QStringLiteral("speed-camera-list.png"),
-         [cameras] { TourUi::tap(TourUi::find(TourUi::find(cameras(), QStringLiteral("segment")), QStringLiteral("segment1"))); },
+         [cameras] { return TourUi::tap(TourUi::find(TourUi::find(cameras(), QStringLiteral("segment")), QStringLiteral("segment1"))); },
          [pointList] { return TourUi::networkIdle() && TourUi::rowCount(pointList()) > 0; }, 20000},
         // A swipe to the left on the second point has brought out its delete button.
-        {QStringLiteral("speed-camera-swipe.png"), [pointList] { TourUi::swipeRowLeft(pointList(), 1); },
+        {QStringLiteral("speed-camera-swipe.png"), [pointList] { return TourUi::swipeRowLeft(pointList(), 1); },
          [cameras] { return TourUi::isShown(TourUi::find(cameras(), QStringLiteral("swipeDeleteButton"))); }, 5000, {},
          // A tap elsewhere in the list puts the button away and does nothing more.
-         [pointList] { TourUi::tapRow(pointList(), 0); }},
-        {QStringLiteral("speed-camera-map.png"), [pointList] { TourUi::tapRow(pointList(), 0); },
+         [pointList] { return TourUi::tapRow(pointList(), 0); }},
+        {QStringLiteral("speed-camera-map.png"), [pointList] { return TourUi::tapRow(pointList(), 0); },
          [top] { return top(QStringLiteral("DogLocationViewController")) != nullptr; }, 5000},
         // A report for the first detector: its limits, once the phone's position is known, with the confirmation
         // of 60 km/h.
         {QString(), openCameras, [cameras] { return devicesListed(cameras()); }, 20000},
         {QString(),
-         [cameras, pickFirstDevice] {
-             pickFirstDevice();
-             TourUi::tap(TourUi::find(cameras(), QStringLiteral("addTest")));
-         },
+         [cameras, pickFirstDevice] { return pickFirstDevice() && TourUi::tap(TourUi::find(cameras(), QStringLiteral("addTest"))); },
          [top] { return TourUi::find(top(kReport), QStringLiteral("typeCell")) != nullptr; }, 5000},
-        {QStringLiteral("speed-limit.png"), [top] { TourUi::tap(TourUi::find(top(kReport), QStringLiteral("typeCell"))); },
+        {QStringLiteral("speed-limit.png"), [top] { return TourUi::tap(TourUi::find(top(kReport), QStringLiteral("typeCell"))); },
          [&screens, top] { return top(kSpeedLimit) && hasPosition(screens.screen(kReport)); }, 20000,
-         [top] { TourUi::tap(TourUi::find(top(kSpeedLimit), QStringLiteral("limit_60"))); },
+         [top] { return TourUi::tap(TourUi::find(top(kSpeedLimit), QStringLiteral("limit_60"))); },
          // Cancel: the alert is a window of its own and would stay over every later picture; nothing is sent.
-         [] { TourUi::tap(TourUi::findShown(QStringLiteral("alertButton1"))); }},
+         [] { return TourUi::tap(TourUi::findShown(QStringLiteral("alertButton1"))); }},
     };
 }
 

@@ -6,7 +6,9 @@
 #include "TourStages.h"
 
 #include "DeviceRecords.h"
+#include "FolderTableView.h"
 #include "ScreenTable.h"
+#include "SegmentedControl.h"
 #include "StripedProgressBar.h"
 #include "Texts.h"
 #include "TourScreens.h"
@@ -24,15 +26,23 @@ namespace {
 // The bar's value, out of 100, at which the examination's picture catches it under way.
 constexpr int kScanShown = 45;
 
-void tapSegment(QWidget *screen, int index)
+bool tapSegment(QWidget *screen, int index)
 {
-    TourUi::tap(TourUi::find(TourUi::find(screen, QStringLiteral("segment")), QStringLiteral("segment%1").arg(index)));
+    return TourUi::tap(TourUi::find(TourUi::find(screen, QStringLiteral("segment")), QStringLiteral("segment%1").arg(index)));
 }
 
-void fill(QWidget *field, const QString &text)
+bool segmentShown(QWidget *screen, int index)
 {
-    if (auto *edit = qobject_cast<QLineEdit *>(field))
+    const auto *segment = TourUi::find<SegmentedControl>(screen, QStringLiteral("segment"));
+    return segment && segment->selectedSegmentIndex() == index;
+}
+
+bool fill(QWidget *field, const QString &text)
+{
+    auto *edit = qobject_cast<QLineEdit *>(field);
+    if (edit)
         edit->setText(text);
+    return edit;
 }
 
 } // namespace
@@ -47,7 +57,7 @@ QList<TourStage> reports(TourScreens &screens)
     // Its record, one for the journey chart and the vehicle model sheet, as the device menu shares its own.
     const auto record = std::make_shared<Device>();
     const auto top = [&screens](const QString &name) { return screens.top(name); };
-    const auto openDashboard = [&screens] { TourUi::tap(TourUi::find(screens.home(), QStringLiteral("obd"))); };
+    const auto openDashboard = [&screens] { return TourUi::tap(TourUi::find(screens.home(), QStringLiteral("obd"))); };
     // The dashboard of an OBD device with its reading: no alert asking for one, the answer in.
     const auto showsReading = [top] {
         return top(ScreenName::kVehicleOBDVC) && TourUi::openDialogs().isEmpty() && TourUi::networkIdle();
@@ -58,6 +68,8 @@ QList<TourStage> reports(TourScreens &screens)
     const auto listed = [list](const QString &screen, const QString &view) {
         return TourUi::rowCount(list(screen, view)) > 0 && TourUi::networkIdle();
     };
+    // The screen is in with its first answers.
+    const auto answered = [top](const QString &screen) { return top(screen) && TourUi::networkIdle(); };
     const auto examine = [top] { return top(ScreenName::kVehicleExamineVC); };
     const auto chooser = [top] { return top(ScreenName::kVehicleModelSettingVC); };
 
@@ -67,16 +79,19 @@ QList<TourStage> reports(TourScreens &screens)
         {QStringLiteral("obd-home-entry.png"),
          [openDashboard] {
              TourUi::closeAlerts();
-             openDashboard();
+             return openDashboard();
          },
          [top] { return top(ScreenName::kVehicleOBDVC) && (!TourUi::openDialogs().isEmpty() || TourUi::networkIdle()); },
-         20000, {}, [] { TourUi::closeAlerts(); }},
+         20000, {}, [] {
+             TourUi::closeAlerts();
+             return true;
+         }},
         // Its device picker, listing the OBD devices.
-        {QStringLiteral("obd-picker.png"), [] { TourUi::tap(TourUi::findShown(QStringLiteral("selectOtherDevice"))); },
+        {QStringLiteral("obd-picker.png"), [] { return TourUi::tap(TourUi::findShown(QStringLiteral("selectOtherDevice"))); },
          [listed] { return listed(ScreenName::kDeviceListVC, QStringLiteral("tableView")); }, 20000},
         // A tap on the first one makes it current, as a user picks it, and the dashboard loads it.
         {QStringLiteral("obd-picked.png"),
-         [list] { TourUi::tapRow(list(ScreenName::kDeviceListVC, QStringLiteral("tableView")), 0); }, showsReading, 20000},
+         [list] { return TourUi::tapRow(list(ScreenName::kDeviceListVC, QStringLiteral("tableView")), 0); }, showsReading, 20000},
         // From then on the home screen's OBD entry opens the dashboard of that device, with its readings.
         {QStringLiteral("obd-dashboard.png"), openDashboard,
          [showsReading, obd, record, serial] {
@@ -87,43 +102,52 @@ QList<TourStage> reports(TourScreens &screens)
              return true;
          },
          20000},
-        {QStringLiteral("obd-data.png"), [&screens, serial] { screens.push(ScreenName::kDeviceOBDVC, {{ScreenArg::kSerialNumber, serial()}}); },
-         [] { return true; }, 20000},
+        {QStringLiteral("obd-data.png"),
+         [&screens, serial] { return screens.push(ScreenName::kDeviceOBDVC, {{ScreenArg::kSerialNumber, serial()}}); },
+         [listed] { return listed(ScreenName::kDeviceOBDVC, QStringLiteral("obdTableView")); }, 20000},
         {QStringLiteral("drive-records.png"),
-         [&screens, serial] { screens.push(ScreenName::kDriveRecordVC, {{ScreenArg::kSerialNumber, serial()}}); },
+         [&screens, serial] { return screens.push(ScreenName::kDriveRecordVC, {{ScreenArg::kSerialNumber, serial()}}); },
          [listed] { return listed(ScreenName::kDriveRecordVC, QStringLiteral("tableView")); }, 20000},
-        {QStringLiteral("drive-detail.png"), [list] { TourUi::tapRow(list(ScreenName::kDriveRecordVC, QStringLiteral("tableView")), 0); },
-         [] { return true; }, 5000},
+        // The first drive's detail opened under its row, with the button to its routes.
+        {QStringLiteral("drive-detail.png"),
+         [list] { return TourUi::tapRow(list(ScreenName::kDriveRecordVC, QStringLiteral("tableView")), 0); },
+         [top] {
+             const auto *records = TourUi::find<FolderTableView>(top(ScreenName::kDriveRecordVC), QStringLiteral("tableView"));
+             return records && records->isFolderOpen() && TourUi::isShown(TourUi::find(records, QStringLiteral("moreDetailBtn")));
+         },
+         5000},
         {QStringLiteral("route-list.png"),
-         [top] { TourUi::tap(TourUi::find(top(ScreenName::kDriveRecordVC), QStringLiteral("moreDetailBtn"))); },
-         [] { return true; }, 5000},
+         [top] { return TourUi::tap(TourUi::find(top(ScreenName::kDriveRecordVC), QStringLiteral("moreDetailBtn"))); },
+         [listed] { return listed(QStringLiteral("RouteListVC"), QStringLiteral("tableView")); }, 5000},
         {QStringLiteral("journey.png"),
-         [&screens, record] { screens.push(ScreenName::kJourneyStatisticsVC, {{ScreenArg::kDeviceDetail, QVariant::fromValue(record)}}); },
-         [] { return true; }, 20000},
-        {QStringLiteral("journey-both.png"),
-         [top] { tapSegment(top(ScreenName::kJourneyStatisticsVC), 2); },
-         [] { return true; }, 5000},
+         [&screens, record] {
+             return screens.push(ScreenName::kJourneyStatisticsVC, {{ScreenArg::kDeviceDetail, QVariant::fromValue(record)}});
+         },
+         [answered] { return answered(ScreenName::kJourneyStatisticsVC); }, 20000},
+        {QStringLiteral("journey-both.png"), [top] { return tapSegment(top(ScreenName::kJourneyStatisticsVC), 2); },
+         [top] { return segmentShown(top(ScreenName::kJourneyStatisticsVC), 2); }, 5000},
         {QStringLiteral("sim-history.png"),
          [&screens, obd] {
              const QString number = *obd ? ValueKinds::display((*obd)->telPhoneNum) : QString();
-             screens.push(ScreenName::kMobileCartHistoreVC, {{ScreenArg::kTelPhoneNum, number}});
+             return screens.push(ScreenName::kMobileCartHistoreVC, {{ScreenArg::kTelPhoneNum, number}});
          },
          [listed] { return listed(ScreenName::kMobileCartHistoreVC, QStringLiteral("tv")); }, 20000},
-        {QStringLiteral("sim-detail.png"), [list] { TourUi::tapRow(list(ScreenName::kMobileCartHistoreVC, QStringLiteral("tv")), 0); },
-         [] { return true; }, 5000},
-        {QStringLiteral("obd-devices.png"), [&screens] { screens.push(ScreenName::kOBDDeviceListVC); }, [] { return true; }, 20000},
+        {QStringLiteral("sim-detail.png"), [list] { return TourUi::tapRow(list(ScreenName::kMobileCartHistoreVC, QStringLiteral("tv")), 0); },
+         [top] { return top(QStringLiteral("MobileCartHistoreDetailVC")) != nullptr; }, 5000},
+        {QStringLiteral("obd-devices.png"), [&screens] { return screens.push(ScreenName::kOBDDeviceListVC); },
+         [listed] { return listed(ScreenName::kOBDDeviceListVC, QStringLiteral("tableView")); }, 20000},
         // The scan's length is its own (2 to 9 s): the picture follows the bar, without the usual settling time.
         {QStringLiteral("obd-examine-scan.png"),
          [&screens, serial] {
              TourUi::closeAlerts();
-             screens.push(ScreenName::kVehicleExamineVC, {{ScreenArg::kSerialNumber, serial()}});
+             return screens.push(ScreenName::kVehicleExamineVC, {{ScreenArg::kSerialNumber, serial()}});
          },
          [examine] {
              const auto *bar = TourUi::find<StripedProgressBar>(examine(), QStringLiteral("progressView"));
              return bar && bar->value() >= kScanShown && bar->value() < StripedProgressBar::kSteps;
          },
          20000, {}, {}, 0},
-        {QStringLiteral("obd-examine-result.png"), [] {},
+        {QStringLiteral("obd-examine-result.png"), [] { return true; },
          [examine] {
              const QWidget *table = TourUi::find(examine(), QStringLiteral("tableView"));
              const auto *state = TourUi::find<QLabel>(examine(), QStringLiteral("examineStateLabel"));
@@ -134,21 +158,20 @@ QList<TourStage> reports(TourScreens &screens)
         {QStringLiteral("vehicle-model.png"),
          [&screens, record] {
              TourUi::closeAlerts();
-             screens.push(ScreenName::kVehicleModelVC, {{ScreenArg::kDeviceDetail, QVariant::fromValue(record)}});
+             return screens.push(ScreenName::kVehicleModelVC, {{ScreenArg::kDeviceDetail, QVariant::fromValue(record)}});
          },
          [top] {
              const auto *picture = TourUi::find<QLabel>(top(ScreenName::kVehicleModelVC), QStringLiteral("imageView"));
              return picture && !picture->pixmap().isNull();
          },
          20000},
-        {QStringLiteral("vehicle-model-engine.png"),
-         [top] { tapSegment(top(ScreenName::kVehicleModelVC), 3); },
-         [] { return true; }, 5000},
+        {QStringLiteral("vehicle-model-engine.png"), [top] { return tapSegment(top(ScreenName::kVehicleModelVC), 3); },
+         [top] { return segmentShown(top(ScreenName::kVehicleModelVC), 3); }, 5000},
         // The chooser with its brand list open.
         {QStringLiteral("vehicle-model-setting.png"),
          [chooser] {
-             TourUi::tap(TourUi::findShown(QStringLiteral("carType")));
-             TourUi::tap(TourUi::find(chooser(), QStringLiteral("brandButton")));
+             return TourUi::tap(TourUi::findShown(QStringLiteral("carType")))
+                    && TourUi::tap(TourUi::find(chooser(), QStringLiteral("brandButton")));
          },
          [chooser, listed] {
              return TourUi::isShown(TourUi::find(chooser(), QStringLiteral("tView")))
@@ -157,17 +180,25 @@ QList<TourStage> reports(TourScreens &screens)
          20000},
         {QStringLiteral("vehicle-model-setting-filled.png"),
          [chooser, list] {
-             TourUi::tapRow(list(ScreenName::kVehicleModelSettingVC, QStringLiteral("tableView")), 0);
+             if (!TourUi::tapRow(list(ScreenName::kVehicleModelSettingVC, QStringLiteral("tableView")), 0))
+                 return false;
              QWidget *shown = chooser();
-             fill(TourUi::find(shown, QStringLiteral("carSeriesTextField")), QStringLiteral("Aurora Breeze"));
-             fill(TourUi::find(shown, QStringLiteral("carTypeTextField")), QStringLiteral("Breeze 1.5L Manual Comfort"));
+             const bool filled =
+                 fill(TourUi::find(shown, QStringLiteral("carSeriesTextField")), QStringLiteral("Aurora Breeze"))
+                 && fill(TourUi::find(shown, QStringLiteral("carTypeTextField")), QStringLiteral("Breeze 1.5L Manual Comfort"))
+                 && fill(TourUi::find(shown, QStringLiteral("carBodyCodeTextField")), QStringLiteral("LVSHFFAL0CF123456"))
+                 && fill(TourUi::find(shown, QStringLiteral("carCodeTextField")), QStringLiteral("B-12345"))
+                 && fill(TourUi::find(shown, QStringLiteral("milTextField")), QStringLiteral("12000"));
              if (auto *type = TourUi::find<QLineEdit>(shown, QStringLiteral("carTypeTextField")))
                  type->setCursorPosition(0);
-             fill(TourUi::find(shown, QStringLiteral("carBodyCodeTextField")), QStringLiteral("LVSHFFAL0CF123456"));
-             fill(TourUi::find(shown, QStringLiteral("carCodeTextField")), QStringLiteral("B-12345"));
-             fill(TourUi::find(shown, QStringLiteral("milTextField")), QStringLiteral("12000"));
+             return filled;
          },
-         [] { return true; }, 5000},
+         // The brand list closed on the brand chosen.
+         [chooser] {
+             const auto *brand = TourUi::find<QLineEdit>(chooser(), QStringLiteral("brandTextField"));
+             return brand && !brand->text().isEmpty() && !TourUi::isShown(TourUi::find(chooser(), QStringLiteral("tView")));
+         },
+         5000},
     };
 }
 

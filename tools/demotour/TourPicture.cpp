@@ -49,4 +49,12 @@ bool isBlank(const QImage &picture)
     return oneColour(image, image.rect()) || oneColour(image, between);
 }
 
+bool isPainted(QWidget *widget)
+{
+    if (!widget)
+        return false;
+    const QImage image = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return !oneColour(image, image.rect());
+}
+
 } // namespace TourPicture

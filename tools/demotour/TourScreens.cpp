@@ -5,6 +5,7 @@
 #include "DeviceListQuery.h"
 #include "DeviceListReaders.h"
 #include "NavigationController.h"
+#include "PlaceholderScreen.h"
 #include "RootWindow.h"
 #include "Screen.h"
 #include "ScreenFactory.h"
@@ -53,7 +54,14 @@ QWidget *TourScreens::top() const
 QWidget *TourScreens::top(const QString &name) const
 {
     QWidget *screen = top();
-    return screen && screen->objectName() == name ? screen : nullptr;
+    return screen && screen->objectName() == name && !qobject_cast<PlaceholderScreen *>(screen) ? screen : nullptr;
+}
+
+bool TourScreens::topArriving() const
+{
+    NavigationController *nav = navigation();
+    const Screen *screen = nav ? nav->topViewController() : nullptr;
+    return screen && screen->appearState() == Screen::AppearState::Appearing;
 }
 
 QWidget *TourScreens::screen(const QString &name) const
@@ -67,30 +75,32 @@ QWidget *TourScreens::screen(const QString &name) const
     return nullptr;
 }
 
-void TourScreens::push(const QString &name, const QVariantMap &args) const
+bool TourScreens::push(const QString &name, const QVariantMap &args) const
 {
     NavigationController *nav = navigation();
-    if (!nav)
-        return;
+    if (!nav || !ScreenFactory::hasFactory(name))
+        return false;
     Screen *screen = ScreenFactory::create(name, args);
     if (!screen)
-        return;
+        return false;
     nav->popToRootViewControllerAnimated(false);
     nav->pushViewController(screen, false);
+    return true;
 }
 
-void TourScreens::pushForDevice(int typeId, const QString &name, QVariantMap args) const
+bool TourScreens::pushForDevice(int typeId, const QString &name, QVariantMap args) const
 {
-    if (const std::optional<MobileDeviceAndLocation> row = device(typeId)) {
-        args.insert(ScreenArg::kDeviceInfo, QVariant::fromValue(*row));
-        push(name, args);
-    }
+    const std::optional<MobileDeviceAndLocation> row = device(typeId);
+    if (!row)
+        return false;
+    args.insert(ScreenArg::kDeviceInfo, QVariant::fromValue(*row));
+    return push(name, args);
 }
 
-void TourScreens::pop() const
+bool TourScreens::pop() const
 {
-    if (NavigationController *nav = navigation())
-        nav->popViewControllerAnimated(false);
+    NavigationController *nav = navigation();
+    return nav && nav->popViewControllerAnimated(false);
 }
 
 QWidget *TourScreens::home() const

@@ -27,17 +27,22 @@ public:
     RootWindow *window() const;
     NavigationController *navigation() const;
     TabBarController *tabs() const;
-    // The screen on top of the navigation; with a name, only when it is the one of that name.
+    // The screen on top of the navigation; with a name, only when it is the real one of that name (not the
+    // placeholder the table stands in with for a screen no folder registered).
     QWidget *top() const;
     QWidget *top(const QString &name) const;
+    // The top screen is still on its way in: its slide under way, its picture not yet where it rests.
+    bool topArriving() const;
     // The screen of that name nearest the top of the navigation.
     QWidget *screen(const QString &name) const;
 
-    // Back to the root, then screen name of the screen table pushed over it.
-    void push(const QString &name, const QVariantMap &args = {}) const;
-    // The screen name for the first device of typeId (ScreenArg::kDeviceInfo added to args).
-    void pushForDevice(int typeId, const QString &name, QVariantMap args) const;
-    void pop() const;
+    // Back to the root, then screen name of the screen table pushed over it; false when the table makes no
+    // real screen of that name, and nothing changes.
+    bool push(const QString &name, const QVariantMap &args = {}) const;
+    // The screen name for the first device of typeId (ScreenArg::kDeviceInfo added to args); false without one.
+    bool pushForDevice(int typeId, const QString &name, QVariantMap args) const;
+    // False when only the root was left.
+    bool pop() const;
     // Back to the root and onto the home tab; its home screen.
     QWidget *home() const;
 

@@ -4,14 +4,15 @@
 
 #include <functional>
 
-// One picture of the tour: what to do first, and when the screen is ready for it.
+// One picture of the tour: what to do first, and when the screen is ready for it. The actions answer false
+// when a screen they open or a control they tap is not there: the stage then fails at once, without a picture.
 struct TourStage
 {
     QString picture;                         // empty: a step on the way to the next picture, not shot
-    std::function<void()> start;
-    std::function<bool()> ready;
+    std::function<bool()> start;
+    std::function<bool()> ready;             // its own screen shows: the one it opened, or the control it needs
     int atMostMs;                            // a stage not ready by then is shot as it stands, and counts as failed
-    std::function<void()> beforeShot = {};   // once ready; the picture follows when the window settled again
-    std::function<void()> afterShot = {};    // closes what the stage opened over the window (alerts)
+    std::function<bool()> beforeShot = {};   // once ready; the picture follows when the window settled again
+    std::function<bool()> afterShot = {};    // closes what the stage opened over the window (alerts)
     int settleMs = -1;                       // time for the screen's first answers; -1: the tour's usual
 };

@@ -12,6 +12,9 @@ namespace TourStages {
 
 QList<TourStage> all(TourScreens &screens, QObject *context);
 
+// A step that reads the demo account's devices afresh (TourScreens::devices), ready once they are in.
+TourStage loadDevices(TourScreens &screens, QObject *context);
+
 // The tracking screens: live, summary panel, tracking line, replay panel and replay, geofence screen.
 QList<TourStage> tracking(TourScreens &screens, QObject *context);
 // Nearby search, route form and route, the route to the device, the speed-camera screens.

@@ -71,12 +71,12 @@ bool showsLine(const MapView *map)
 }
 
 // The map around the device's marker and its fence together, whose centre may lie far from the device.
-void showMarkerAndFence(MapView *map)
+bool showMarkerAndFence(MapView *map)
 {
     const std::shared_ptr<MapCircle> circle = fence(map);
     const std::shared_ptr<MovingAnnotation> moving = marker(map);
     if (!circle || !moving)
-        return;
+        return false;
     constexpr double kMetresPerDegree = 111'320.0;
     const QGeoCoordinate at = moving->coordinate();
     const QGeoCoordinate centre = circle->coordinate();
@@ -89,6 +89,7 @@ void showMarkerAndFence(MapView *map)
     map->setRegion(CoordinateRegion::make(QGeoCoordinate((north + south) / 2, (east + west) / 2), (north - south) * 1.8,
                                           (east - west) * 1.8),
                    false);
+    return true;
 }
 
 } // namespace
@@ -111,8 +112,10 @@ QList<TourStage> tracking(TourScreens &screens, QObject *context)
         // Tab 3: the current device's marker and its stored fence.
         {QStringLiteral("tracking-live.png"),
          [&screens] {
-             if (TabBarController *tabs = screens.tabs())
+             TabBarController *tabs = screens.tabs();
+             if (tabs)
                  tabs->setSelectedIndex(2);
+             return tabs != nullptr;
          },
          [tabMap] {
              const MapView *map = tabMap();
@@ -120,28 +123,27 @@ QList<TourStage> tracking(TourScreens &screens, QObject *context)
          },
          20000,
          [tabMap] {
-             if (MapView *map = tabMap())
-                 showMarkerAndFence(map);
+             MapView *map = tabMap();
+             return map && showMarkerAndFence(map);
          }},
         // The same with the summary panel open.
-        {QStringLiteral("tracking-panel.png"), [tab] { TourUi::tap(TourUi::find(tab(), QStringLiteral("showButton"))); },
-         [] { return true; }, 5000},
+        {QStringLiteral("tracking-panel.png"), [tab] { return TourUi::tap(TourUi::find(tab(), QStringLiteral("showButton"))); },
+         [tab] { return TourUi::isShown(TourUi::find(tab(), QStringLiteral("sumView"))); }, 5000},
+        loadDevices(screens, context),
         // Tracking mode after two polls: the marker and the line of its fixes, for a device on the move
         // (a parked or offline one draws no line), which stays the current device for the replay. Polls come every 10 s,
         // and a device waits at a light for up to 45 s.
         {QStringLiteral("tracking-line.png"),
-         [&screens, context, movers] {
-             screens.loadDevices(context, [&screens, movers] {
-                 for (const MobileDeviceAndLocation &row : screens.devices()) {
-                     // An offline device keeps the speed of its last fix but moves no more.
-                     if (ValueKinds::real(row.Speed) > 0.0 && ValueKinds::integer(row.deviceOnlineState) != kOffline)
-                         movers->rows.append(row);
-                 }
-                 if (!movers->rows.isEmpty())
-                     TourScreens::makeCurrent(movers->rows.first());
-                 movers->followed.start();
-                 screens.push(ScreenName::kOnlineTrackVC, {{ScreenArg::kCurrentModel, 0}, {ScreenArg::kIsShowTrack, true}});
-             });
+         [&screens, movers] {
+             for (const MobileDeviceAndLocation &row : screens.devices()) {
+                 // An offline device keeps the speed of its last fix but moves no more.
+                 if (ValueKinds::real(row.Speed) > 0.0 && ValueKinds::integer(row.deviceOnlineState) != kOffline)
+                     movers->rows.append(row);
+             }
+             if (!movers->rows.isEmpty())
+                 TourScreens::makeCurrent(movers->rows.first());
+             movers->followed.start();
+             return screens.push(ScreenName::kOnlineTrackVC, {{ScreenArg::kCurrentModel, 0}, {ScreenArg::kIsShowTrack, true}});
          },
          [topMap, movers] {
              const MapView *map = topMap();
@@ -155,26 +157,30 @@ QList<TourStage> tracking(TourScreens &screens, QObject *context)
              }
              return false;
          },
-         90000, [] {}},   // the picture once the marker and the map have finished moving to the fix
+         90000, [] { return true; }},   // the picture once the marker and the map have finished moving to the fix
         // The replay time panel over the replay screen, at the fastest speed.
         {QStringLiteral("replay-panel.png"),
          [&screens] {
              Singleton::shared().setPlayerSpeed(Singleton::kFastestPlayerSpeed);
-             screens.push(ScreenName::kOnlineTrackVC, {{ScreenArg::kCurrentModel, 1}, {ScreenArg::kIsShowTrack, true}});
+             return screens.push(ScreenName::kOnlineTrackVC, {{ScreenArg::kCurrentModel, 1}, {ScreenArg::kIsShowTrack, true}});
          },
-         [] { return TourUi::findShown(QStringLiteral("datePickerView")) != nullptr; }, 20000},
+         [&screens] {
+             return screens.top(ScreenName::kOnlineTrackVC) && TourUi::findShown(QStringLiteral("datePickerView")) != nullptr;
+         },
+         20000},
         // The default window replayed a few seconds in: marker, line, progress strip and bar.
         {QStringLiteral("replay.png"),
          [&screens, context, replaySteps] {
              // Each step of the replay moves its progress bar on.
              QWidget *strip = TourUi::find(screens.top(ScreenName::kOnlineTrackVC), QStringLiteral("replayProgress"));
-             if (auto *bar = strip ? strip->findChild<QProgressBar *>() : nullptr) {
-                 QObject::connect(bar, &QProgressBar::valueChanged, context, [replaySteps](int value) {
-                     if (value > 0)
-                         ++*replaySteps;
-                 });
-             }
-             TourUi::tap(TourUi::findShown(QStringLiteral("btnConfirm")));
+             auto *bar = strip ? strip->findChild<QProgressBar *>() : nullptr;
+             if (!bar)
+                 return false;
+             QObject::connect(bar, &QProgressBar::valueChanged, context, [replaySteps](int value) {
+                 if (value > 0)
+                     ++*replaySteps;
+             });
+             return TourUi::tap(TourUi::findShown(QStringLiteral("btnConfirm")));
          },
          [replaySteps] { return *replaySteps >= kReplayStepsShown; }, 30000},
         // The geofence screen of the current device, opened directly.
@@ -183,9 +189,9 @@ QList<TourStage> tracking(TourScreens &screens, QObject *context)
              QVariantMap args;
              if (const std::optional<MobileDeviceAndLocation> device = TourScreens::current())
                  args.insert(ScreenArg::kDeviceInfo, QVariant::fromValue(*device));
-             screens.push(ScreenName::kElectricRailVC, args);
+             return screens.push(ScreenName::kElectricRailVC, args);
          },
-         [] { return true; }, 20000},
+         [&screens] { return screens.top(ScreenName::kElectricRailVC) != nullptr; }, 20000},
     };
 }
 

@@ -3,6 +3,7 @@
 #include "TourStages.h"
 
 #include "ScreenTable.h"
+#include "TourPicture.h"
 #include "TourScreens.h"
 #include "TourUi.h"
 #include "WebView.h"
@@ -11,11 +12,24 @@
 
 namespace {
 
-// Sets loaded once the page of the view named name on screen has loaded.
-void watchLoad(QWidget *screen, const QString &name, QObject *context, const std::shared_ptr<bool> &loaded)
+const QString kBrowser = QStringLiteral("WebBrowserVC");
+const QString kBrowserView = QStringLiteral("webView");
+const QString kManualView = QStringLiteral("web");
+
+// Sets loaded once the page of the view named name on screen has loaded; false when there is no such view.
+bool watchLoad(QWidget *screen, const QString &name, QObject *context, const std::shared_ptr<bool> &loaded)
 {
-    if (auto *view = TourUi::find<WebView>(screen, name))
+    auto *view = TourUi::find<WebView>(screen, name);
+    if (view)
         QObject::connect(view, &WebView::loadFinished, context, [loaded](bool ok) { *loaded = ok; });
+    return view;
+}
+
+// The page has loaded and the engine has painted it: a load ends before its first frame reaches the view,
+// long before under the sanitizers.
+bool shows(QWidget *screen, const QString &name, bool loaded)
+{
+    return loaded && TourPicture::isPainted(TourUi::find(screen, name));
 }
 
 } // namespace
@@ -29,17 +43,17 @@ QList<TourStage> webPages(TourScreens &screens, QObject *context)
     return {
         {QStringLiteral("report-page.png"),
          [&screens, context, reportLoaded] {
-             screens.push(ScreenName::kMoreAppVC);
-             TourUi::tap(TourUi::find(screens.top(ScreenName::kMoreAppVC), QStringLiteral("web_report")));
-             watchLoad(screens.top(QStringLiteral("WebBrowserVC")), QStringLiteral("webView"), context, reportLoaded);
+             return screens.push(ScreenName::kMoreAppVC)
+                    && TourUi::tap(TourUi::find(screens.top(ScreenName::kMoreAppVC), QStringLiteral("web_report")))
+                    && watchLoad(screens.top(kBrowser), kBrowserView, context, reportLoaded);
          },
-         [reportLoaded] { return *reportLoaded; }, 30000},
+         [&screens, reportLoaded] { return shows(screens.top(kBrowser), kBrowserView, *reportLoaded); }, 30000},
         {QStringLiteral("manual.png"),
          [&screens, context, manualLoaded] {
-             screens.push(ScreenName::kProductUseVC, {{ScreenArg::kProductManualType, 3}});
-             watchLoad(screens.top(ScreenName::kProductUseVC), QStringLiteral("web"), context, manualLoaded);
+             return screens.push(ScreenName::kProductUseVC, {{ScreenArg::kProductManualType, 3}})
+                    && watchLoad(screens.top(ScreenName::kProductUseVC), kManualView, context, manualLoaded);
          },
-         [manualLoaded] { return *manualLoaded; }, 30000},
+         [&screens, manualLoaded] { return shows(screens.top(ScreenName::kProductUseVC), kManualView, *manualLoaded); }, 30000},
     };
 }
 

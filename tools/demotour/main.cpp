@@ -27,7 +27,8 @@ int main(int argc, char *argv[])
                                         QStringLiteral("Quit once the pictures are saved; else the app stays open."));
     const QCommandLineOption checkOption(
         QStringLiteral("check"),
-        QStringLiteral("End with status 1 when a stage does not reach its screen in time or a picture is blank."));
+        QStringLiteral("End with status 1 when a stage finds no screen to open or no control to tap, does not reach "
+                       "its screen in time, or a picture is blank."));
     const QCommandLineOption simulatorOption(
         QStringLiteral("simulator"),
         QStringLiteral("Run against a simulator in this process, in a fresh home of the tour's own (no runtime.ini "

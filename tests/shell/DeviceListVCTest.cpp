@@ -160,7 +160,8 @@ private Q_SLOTS:
         QCOMPARE(pages, (QList<int>{1, 2, 3, 4, 5}));
     }
 
-    // Only an empty page ends the list; a failed one leaves it open, its load-more row offering to try again.
+    // An empty page ends the list whatever its total; a failed one leaves it open, its load-more row offering to
+    // try again.
     void answersThatEndTheList_data()
     {
         QTest::addColumn<QString>("answer");

@@ -1,6 +1,7 @@
 #include "TourUi.h"
 
 #include "NetworkActivity.h"
+#include "ServiceClient.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -138,12 +139,17 @@ void focus(QWidget *widget)
 int rowCount(const QWidget *view)
 {
     const auto *items = qobject_cast<const QAbstractItemView *>(view);
-    return items && items->model() ? items->model()->rowCount() : 0;
+    const int rows = items && items->model() ? items->model()->rowCount() : 0;
+    // A view lays new rows out on a later turn of the loop; asking where the first one stands lays them out now,
+    // so a picture taken at once shows them.
+    if (rows > 0 && items->visualRect(items->model()->index(0, 0)).isEmpty())
+        return 0;
+    return rows;
 }
 
 bool networkIdle()
 {
-    return NetworkActivity::shared().count() == 0;
+    return NetworkActivity::shared().count() == 0 && ServiceClient::sharedClient().requestsInFlight() == 0;
 }
 
 QList<QDialog *> openDialogs()

@@ -35,9 +35,9 @@ void pressReturn(QWidget *widget);
 // Gives widget the keyboard focus, told to it even while the window is not the active one.
 void focus(QWidget *widget);
 
-// The rows of the model an item view shows; 0 for none.
+// The rows of the model an item view shows, laid out (so a picture shows them); 0 for none.
 int rowCount(const QWidget *view);
-// No request that shows the activity indicator is under way.
+// No request of the shared client is under way, those that show the activity indicator among them.
 bool networkIdle();
 // Alerts and other dialogs shown as windows of their own.
 QList<QDialog *> openDialogs();

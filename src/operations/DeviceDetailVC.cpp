@@ -34,13 +34,6 @@ namespace {
 
 const QString kDetailOperation = QStringLiteral("GetDeviceDetial");   // so spelt by the service
 
-// The record of a detail answer: a "d" that is null carries none; an answer that is no JSON object with "d"
-// (an HTML page, a cut body) is unreadable, so the record held before stays.
-std::optional<std::shared_ptr<Device>> detailRecord(const QString &text)
-{
-    return ServiceAnswer::readable(text, &Tool::readDeviceDetailFromJson);
-}
-
 QStringList localised(const QStringList &keys)
 {
     QStringList texts;
@@ -155,7 +148,8 @@ void DeviceDetailVC::loadDeciveDetail()
     const QString serialnumber = shownSerialnumber();
     ServiceRequest::operation(kDetailOperation, QJsonObject{{QStringLiteral("SerialNumber"), serialnumber}})
         .showsActivity()
-        .read(this, &detailRecord, [this, serialnumber](const auto &result) {
+        // An unreadable answer (an HTML page, a cut body) fails, so the record held before stays.
+        .read(this, &ServiceAnswer::readableBy<&Tool::readDeviceDetailFromJson>, [this, serialnumber](const auto &result) {
             // An answer for a device that is no longer shown is not this menu's record.
             if (serialnumber != shownSerialnumber())
                 return;

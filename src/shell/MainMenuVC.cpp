@@ -35,12 +35,6 @@ namespace {
 
 const QString kSimHistoryOperation = QStringLiteral("SearchEUnicomHistory");
 
-// A "d" without a page shows no balance; an answer without "d" is a failure.
-std::optional<std::optional<EasyUIDataGrid<MobileCartHistore>>> readSimPage(const QString &text)
-{
-    return ServiceAnswer::readable(text, &Tool::readMobileCartHistoryFromJson);
-}
-
 // The entries in grid order: text key, picture, and the action of the entry.
 struct Entry
 {
@@ -225,7 +219,7 @@ void MainMenuVC::loadMobileCartHistory(const QString &phoneNumber)
                                               {QStringLiteral("PageSize"), opt.pageSize}}}};
     ServiceRequest::operation(kSimHistoryOperation, parameters)
         .showsActivity()
-        .read(this, &readSimPage, [this](const auto &result) {
+        .read(this, &ServiceAnswer::readableBy<&Tool::readMobileCartHistoryFromJson>, [this](const auto &result) {
             if (!result.ok()) {
                 qCWarning(lcHome).noquote() << QStringLiteral("failure%1").arg(result.call.errorText);
                 return;

@@ -68,12 +68,6 @@ QString accountValue(int row, const Account &a)
     }
 }
 
-// A "d" without an account shows the empty rows; an answer without "d" is a failure.
-std::optional<std::optional<Account>> readAccount(const QString &text)
-{
-    return ServiceAnswer::readable(text, &Tool::readUserInfoFromJson);
-}
-
 } // namespace
 
 UserInfoVC::UserInfoVC(QWidget *parent)
@@ -166,7 +160,7 @@ void UserInfoVC::loadUserInfo()
     m_hud->hideAfter(std::chrono::milliseconds(kOverlayTimeoutMs));
 
     ServiceRequest::operation(QStringLiteral("GetUserInfo"), QJsonObject{{QStringLiteral("LoginName"), m_loginName}})
-        .read(this, &readAccount, [this](const ServiceRequest::Result<std::optional<Account>> &result) {
+        .read(this, &ServiceAnswer::readableBy<&Tool::readUserInfoFromJson>, [this](const auto &result) {
             m_hud->hideAnimated(true);
             if (!result.ok()) {
                 qCDebug(lcAccounts) << "account details failed:" << result.call.errorText;

@@ -12,16 +12,6 @@
 #include <QPointer>
 #include <QTimer>
 
-namespace {
-
-// A "d" without a record is a device without a stored fence; an answer without "d" is a failure.
-std::optional<std::shared_ptr<Device>> readDetail(const QString &text)
-{
-    return ServiceAnswer::readable(text, &Tool::readDeviceDetailFromJson);
-}
-
-} // namespace
-
 void TrackFence::load()
 {
     const QString serialNumber = Singleton::shared().lastSerialnumber();
@@ -33,7 +23,7 @@ void TrackFence::load()
     // Only the newest load may draw: an older answer, or a circle queued by one, is dropped.
     const quint64 generation = ++m_generation;
     TrackingRequests::deviceDetail(serialNumber)
-        .read(this, &readDetail, [this, generation](const ServiceRequest::Result<std::shared_ptr<Device>> &result) {
+        .read(this, &ServiceAnswer::readableBy<&Tool::readDeviceDetailFromJson>, [this, generation](const auto &result) {
             if (!result.ok()) {
                 qCDebug(lcTracking) << "fence load failed:" << result.call.errorText;
                 Q_EMIT loadFailed();

@@ -27,6 +27,13 @@ std::optional<std::invoke_result_t<Reader &, const QString &>> readable(const QS
     return reader(text);
 }
 
+// readable() with a reader fixed, to hand to a read as its reader: readableBy<&Tool::readUserInfoFromJson>.
+template<auto Reader>
+auto readableBy(const QString &text)
+{
+    return readable(text, Reader);
+}
+
 // A paged "d" ({"total", "rows"}) read with readRow for each element of "rows". None when "d" is absent,
 // null or not an object. Rows that are not objects are read as empty objects, so counts stay right.
 template<typename Row, typename ReadRow>

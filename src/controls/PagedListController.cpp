@@ -85,14 +85,11 @@ void PagedListController::loadNextPage()
 void PagedListController::refresh()
 {
     Q_EMIT refreshStarted();
-    if (!m_rules.refreshKeepsSearch) {
-        const bool searched = m_searchText.has_value();
+    // Dropping the filter is another query: the search's rows go at once, as for any other query.
+    if (!m_rules.refreshKeepsSearch && m_searchText) {
         clearSearch();
-        // Another query: the search's rows go at once, as for any other query.
-        if (searched) {
-            startOver();
-            return;
-        }
+        startOver();
+        return;
     }
     reload();
 }

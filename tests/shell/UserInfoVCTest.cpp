@@ -169,8 +169,8 @@ private Q_SLOTS:
         QCOMPARE(f.notices(), failed ? QStringList{Texts::text(QStringLiteral("bad_netword"))} : QStringList());
     }
 
-    // A later answer to a screen that shows an account: one that cannot be read is a failure that keeps the
-    // rows; a "d" without an account empties them without a notice.
+    // A later answer to a screen that shows an account: one that cannot be read or runs past the size cap is a
+    // failure that keeps the rows; a "d" without an account empties them without a notice.
     void aLaterAnswer_data()
     {
         QTest::addColumn<SimFault>("fault");
@@ -180,6 +180,7 @@ private Q_SLOTS:
         QTest::newRow("no d") << SimFault::status(200, R"({"Message":"error"})") << true;
         QTest::newRow("empty body") << SimFault::empty() << true;
         QTest::newRow("d null") << SimFault::nullD() << false;
+        QTest::newRow("endless") << SimFault::endless() << true;
     }
 
     void aLaterAnswer()

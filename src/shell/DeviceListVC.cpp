@@ -70,6 +70,9 @@ DeviceListVC::DeviceListVC(QWidget *parent)
                                         [this] { m_model->clear(); }});
     connect(m_paging, &PagedListController::rowTapped, this, &DeviceListVC::didSelectRow);
     connect(m_paging, &PagedListController::refreshStarted, this, [this] {
+        // The refresh drops the search (the rules keep none), and its title with it.
+        if (m_paging->isShowingSearch())
+            setTitle(Texts::text(QStringLiteral("device_list")));
         if (m_isSIMBalance)
             setTitle(Texts::text(QStringLiteral("tel_expenses_list")));
         if (m_isDeviceDetail)

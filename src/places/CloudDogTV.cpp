@@ -442,9 +442,10 @@ void CloudDogTV::sendDelete(const QJsonValue &dogID)
                 Helper::showNotify(false, Texts::text(QStringLiteral("failure")), this);
             } else {
                 qCDebug(lcPlaces) << "delete success:" << call.responseText().left(200);
-                --m_rowsCovered;
-                // The list may have been refreshed meanwhile: the point goes wherever it is now.
-                m_model->removePoint(dogID);
+                // The list may have been refreshed meanwhile: the point goes wherever it is now. One that a
+                // reload's first page dropped lay past the rows covered, and moved none of them up.
+                if (m_model->removePoint(dogID))
+                    --m_rowsCovered;
             }
             sendWaitingRequests();
         });

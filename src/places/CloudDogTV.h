@@ -125,8 +125,9 @@ private:
     bool m_pageInFlight = false;
     QList<QJsonValue> m_deletesWaiting;
     int m_deletesInFlight = 0;
-    // The service's rows up to the end of the last page received; each delete since moved its later rows up
-    // by one. Pages go by it, not by the rows held: a point added at the top repeats a row held on the next page.
+    // The service's rows up to the end of the last page received; each delete since of a row held moved its
+    // later rows up by one. Pages go by it, not by the rows held: a point added at the top repeats a row held on
+    // the next page.
     int m_rowsCovered = 0;
 
     QList<MobileDeviceAndLocation> m_deviceDataList;

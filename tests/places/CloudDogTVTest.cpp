@@ -61,6 +61,17 @@ void servePoints(ServiceSimulator &sim, int count)
     });
 }
 
+// "p<first>".."p<last>" less "p<without>".
+QStringList pointRange(int first, int last, int without)
+{
+    QStringList ids;
+    for (int i = first; i <= last; ++i) {
+        if (i != without)
+            ids.append(QStringLiteral("p%1").arg(i));
+    }
+    return ids;
+}
+
 QStringList pointIds(const CloudDogTV &screen)
 {
     QStringList ids;
@@ -314,6 +325,42 @@ private Q_SLOTS:
         }
         QCOMPARE(pointIds(screen), expected);
         QCOMPARE(screen.model()->rowCount(), 14);   // and the load-more row
+    }
+
+    // A delete made while a reload's first page is on its way goes out once that page is in. It moves the
+    // service's later rows up only when the list still holds its point: one tap then brings the next rows.
+    void aDeleteDuringAReloadMovesOnlyTheRowsStillHeld_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QStringList>("afterOneTap");
+        QTest::newRow("a point the reload brings again") << 2 << pointRange(1, 11, 3);
+        QTest::newRow("a point past the reload's first page") << 14 << pointRange(1, 21, 15);
+    }
+
+    void aDeleteDuringAReloadMovesOnlyTheRowsStillHeld()
+    {
+        QFETCH(int, row);
+        QFETCH(QStringList, afterOneTap);
+        CloudDogHost host(false);
+        servePoints(host.session.sim(), 25);
+        CloudDogTV &screen = host.screen();
+        QTRY_COMPARE(screen.model()->points().size(), 10);
+        QTRY_VERIFY(DeviceScreensSession::idle());
+        screen.paging()->tapLoadMore();
+        QTRY_COMPARE(screen.model()->points().size(), 20);
+        QTRY_VERIFY(DeviceScreensSession::idle());
+
+        host.session.sim().scriptFault(QStringLiteral("SearchEDOGData"), SimFault::delay(300), 1);
+        screen.refresh();
+        screen.deletePoint(row);
+        QCOMPARE(NetworkActivity::shared().count(), 1);   // the page alone: the delete waits for it
+        QTRY_COMPARE(host.requests(QStringLiteral("DeleteEDOGData")).size(), 1);
+        QTRY_VERIFY(DeviceScreensSession::idle() && !screen.paging()->isLoading());
+        QCOMPARE(pointIds(screen), pointRange(1, 10, row + 1));
+
+        screen.paging()->tapLoadMore();
+        QTRY_VERIFY(DeviceScreensSession::idle() && !screen.paging()->isLoading());
+        QCOMPARE(pointIds(screen), afterOneTap);
     }
 
     // Points reported elsewhere join the top of the list while the user pages, and a delete moves the later

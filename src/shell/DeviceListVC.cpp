@@ -151,9 +151,8 @@ void DeviceListVC::requestPage(const PagedListController::PageQuery &query)
         .session(ServiceRequest::Session::Stored)
         .showsActivity()
         .read(this, &Tool::readDeviceListFromJson, [this](const auto &result) {
-            m_paging->takePage(
-                result, [](const MobileDeviceAndLocation &device) { return ValueKinds::display(device.Serialnumber); },
-                [this](const QList<MobileDeviceAndLocation> &rows) { appendDevices(rows); });
+            m_paging->takePage(result, &DeviceListQuery::rowKey,
+                               [this](const QList<MobileDeviceAndLocation> &rows) { appendDevices(rows); });
         });
 }
 

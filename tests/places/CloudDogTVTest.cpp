@@ -9,6 +9,7 @@
 #include "LoadingCell.h"
 #include "MapAnnotation.h"
 #include "MapView.h"
+#include "ReportQuery.h"
 #include "RowSwipeDelete.h"
 #include "SegmentedControl.h"
 #include "SimMovingList.h"
@@ -58,6 +59,22 @@ void servePoints(ServiceSimulator &sim, int count)
         const QString id = call.body().value(QStringLiteral("id")).toString();
         const qsizetype removed = held->removeIf([&id](int i) { return QStringLiteral("p%1").arg(i + 1) == id; });
         return QJsonValue(removed == 1);
+    });
+}
+
+// The account's detectors "D1".."Dcount", as the service pages them (all of them for a page size of 0).
+void serveDetectors(ServiceSimulator &sim, int count)
+{
+    sim.addOperation(QStringLiteral("GetDeviceList"), [count](const ServiceSimulator::Call &call) {
+        const QJsonObject opt = call.body().value(QStringLiteral("Opt")).toObject();
+        const ReportQuery::Window window =
+            ReportQuery::window(opt.value(QStringLiteral("PageIndex")), opt.value(QStringLiteral("PageSize")), count);
+        QJsonArray rows;
+        for (qsizetype at = window.first; at < window.first + window.count; ++at)
+            rows.append(QJsonObject{{QStringLiteral("Serialnumber"), QStringLiteral("D%1").arg(at + 1)},
+                                    {QStringLiteral("DeviceName"), QStringLiteral("Detector %1").arg(at + 1)},
+                                    {QStringLiteral("DeviceTypeID"), CloudDogTV::kDeviceType}});
+        return QJsonValue(ReportQuery::page(count, rows));
     });
 }
 
@@ -212,6 +229,47 @@ private Q_SLOTS:
         screen.selectDeviceRow(101);
         QCOMPARE(screen.serialNumberText()->text(), ValueKinds::display(screen.deviceDataList().at(101).DeviceName));
         QVERIFY(!screen.deviceListView()->isVisible());
+    }
+
+    // A detector added at the top of the account's list before each page after the first brings a detector held
+    // onto that page: the drop-down pages on to its end, each detector once; opened again, page 1 replaces it.
+    void theDropDownPagesAMovingListToItsEnd()
+    {
+        CloudDogHost host(true);
+        serveDetectors(host.session.sim(), 250);
+        SimMovingList::install(host.session.sim(), QStringLiteral("GetDeviceList"), [](QJsonObject row, int n) {
+            row.insert(QStringLiteral("Serialnumber"), QStringLiteral("ADDED%1").arg(n));
+            return row;
+        });
+        CloudDogTV &screen = host.screen();
+        const auto serials = [&screen] {
+            QStringList all;
+            for (const MobileDeviceAndLocation &device : screen.deviceDataList())
+                all.append(ValueKinds::display(device.Serialnumber));
+            return all;
+        };
+        screen.doDeviceList();
+        QTRY_VERIFY(!screen.isLoadingDevices());
+        for (int taps = 0; taps < 5 && screen.deviceTableView()->count() > screen.deviceDataList().size(); ++taps) {
+            screen.selectDeviceRow(int(screen.deviceDataList().size()));
+            QTRY_VERIFY(!screen.isLoadingDevices());
+        }
+
+        QStringList expected;
+        for (int i = 1; i <= 250; ++i)
+            expected.append(QStringLiteral("D%1").arg(i));
+        QCOMPARE(serials(), expected);
+        QCOMPARE(screen.deviceTableView()->count(), 250);   // no row that loads more
+        QList<int> pages;
+        for (const RecordedRequest &request : host.requests(QStringLiteral("GetDeviceList")))
+            pages << DeviceScreensSession::opt(request).value(QStringLiteral("PageIndex")).toInt();
+        QCOMPARE(pages, (QList<int>{1, 2, 3}));
+
+        screen.doDeviceList();   // closes it
+        screen.doDeviceList();
+        QTRY_VERIFY(!screen.isLoadingDevices());
+        QCOMPARE(serials().size(), 100);
+        QCOMPARE(serials().mid(0, 3), (QStringList{QStringLiteral("ADDED2"), QStringLiteral("ADDED1"), QStringLiteral("D1")}));
     }
 
     void aFailedDeviceLoadKeepsTheRowsAndSaysSo()

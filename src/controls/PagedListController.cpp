@@ -24,8 +24,9 @@ PagedListController::PagedListController(Screen *screen, QAbstractItemView *list
     , m_owner(std::move(owner))
     , m_pull(new CustomPullToRefresh(list, this))
     , m_swipe(new SwipeRecognizer(screen))
+    , m_cursor(rules.pageSize)
 {
-    Q_ASSERT(m_list->model() && m_rules.pageSize > 0);
+    Q_ASSERT(m_list->model());
     m_endPullTimer.setSingleShot(true);
     m_endPullTimer.setInterval(m_rules.endPullDelay);
     connect(&m_endPullTimer, &QTimer::timeout, m_pull, &CustomPullToRefresh::endRefresh);
@@ -69,7 +70,7 @@ PagedListController::LoadMoreState PagedListController::loadMoreState() const
     // complete list (WholePagesOnly), and the row keeps saying so.
     if (m_failed)
         return LoadMoreState::Failed;
-    if (m_complete)
+    if (m_cursor.isComplete())
         return LoadMoreState::Complete;
     return m_loading ? LoadMoreState::Loading : LoadMoreState::More;
 }
@@ -79,7 +80,7 @@ void PagedListController::loadNextPage()
     m_loading = true;
     m_failed = false;
     updateLoadMoreRow();
-    m_owner.requestPage(PageQuery{m_pagesReceived + 1, m_rules.pageSize, m_searchText});
+    m_owner.requestPage(PageQuery{m_cursor.nextPageIndex(), m_rules.pageSize, m_searchText});
 }
 
 void PagedListController::refresh()
@@ -108,10 +109,8 @@ void PagedListController::startOver()
 
 void PagedListController::restartPages()
 {
-    m_pagesReceived = 0;
-    m_wholePages = true;
+    m_cursor.restart();
     m_loading = false;
-    m_complete = false;
     m_failed = false;
     loadNextPage();
 }
@@ -119,7 +118,7 @@ void PagedListController::restartPages()
 void PagedListController::dropRows()
 {
     m_owner.clearRows();
-    m_keys.clear();
+    m_cursor.forgetRows();
     m_replacing = false;
 }
 
@@ -135,27 +134,11 @@ void PagedListController::beginPage()
         dropRows();
 }
 
-bool PagedListController::holdKey(const QString &key)
-{
-    if (key.isEmpty())
-        return true;
-    const qsizetype before = m_keys.size();
-    m_keys.insert(key);
-    return m_keys.size() > before;
-}
-
 void PagedListController::pageArrived(qsizetype pageRows, qsizetype total)
 {
     m_loading = false;
     m_failed = false;
-    // An empty page does not count: a later tap asks for it again (the list may have grown into it).
-    if (pageRows > 0)
-        ++m_pagesReceived;
-    const bool shortPage = pageRows < m_rules.pageSize;
-    if (pageRows > 0 && shortPage)
-        m_wholePages = false;
-    // An empty or short page ends the list whatever its total says; a page of rows held already does not.
-    m_complete = shortPage || rowsHeld() >= total;
+    m_cursor.pageArrived(pageRows, rowsHeld(), total);
     if (!m_rules.countFormat.isEmpty())
         TipAnimationView::showOn(m_list, m_rules.countFormat.arg(total));
     updateLoadMoreRow();
@@ -178,8 +161,8 @@ void PagedListController::tapLoadMore()
     if (m_loading)
         return;
     const bool byRule = m_rules.loadMoreTap == LoadMoreTap::UnlessComplete
-                            ? !m_complete
-                            : m_wholePages;
+                            ? !m_cursor.isComplete()
+                            : m_cursor.wholePages();
     if (m_failed || byRule)
         loadNextPage();
 }
@@ -192,7 +175,7 @@ void PagedListController::customPullToRefreshShouldRefresh(CustomPullToRefresh *
     }
     if (direction == CustomPullToRefresh::Top)
         refresh();
-    else if (direction == CustomPullToRefresh::Bottom && m_complete)
+    else if (direction == CustomPullToRefresh::Bottom && m_cursor.isComplete())
         endPull();
     else if (direction == CustomPullToRefresh::Bottom)
         loadNextPage();

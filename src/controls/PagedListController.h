@@ -2,11 +2,11 @@
 
 #include "CustomPullToRefreshDelegate.h"
 #include "EasyUIDataGrid.h"
+#include "PageCursor.h"
 #include "ServiceRequest.h"
 
 #include <QObject>
 #include <QPointer>
-#include <QSet>
 #include <QString>
 #include <QTimer>
 
@@ -25,11 +25,8 @@ class SwipeRecognizer;
 // complete, the pulls at both ends, the load-more row, the search prompt and the swipe back. The screen
 // fetches the pages and keeps the rows; every page's answer goes through takePage().
 //
-// The list's model ends with the load-more row. The next page is the one after the last page received since
-// the list (re)started; a failed page is asked for again as the same page. The service's list may move while
-// the user pages (a row added at its top pushes a row held onto the next page), so takePage() appends only the
-// rows whose key the list does not hold yet; a page of rows all held does not end the list. The list ends on
-// a page with no rows, a page shorter than the page size, or rows held reaching the answer's total.
+// The list's model ends with the load-more row. Which page comes next, which rows of a page are new and when the
+// list ends is the PageCursor's rule; a failed page is asked for again as the same page.
 //
 // A reload (page 1 of the same query) keeps the rows and the scroll position on screen until its answer
 // replaces them; when it fails they stay. A new query (a search, another type, a pull down that drops the
@@ -88,9 +85,6 @@ public:
     // list must have its model already; the controller belongs to screen.
     PagedListController(Screen *screen, QAbstractItemView *list, const Rules &rules, Owner owner);
 
-    // The page after rowsHeld rows of whole pages, for a screen that pages by the rows it holds.
-    static int pageIndexFor(qsizetype rowsHeld, int pageSize) { return int(rowsHeld / pageSize) + 1; }
-
     void loadNextPage();
     // A reload from page 1; when the rules do not keep the filter, a search shown gives way to the whole list
     // started over.
@@ -118,7 +112,7 @@ public:
 
     bool isLoading() const { return m_loading; }
     // No further page is asked for by a pull up.
-    bool isLoadOver() const { return m_complete; }
+    bool isLoadOver() const { return m_cursor.isComplete(); }
     LoadMoreState loadMoreState() const;
     std::optional<QString> searchText() const { return m_searchText; }
     // A search result is shown (a search was accepted and not yet ended).
@@ -148,8 +142,6 @@ protected:
 
 private:
     void beginPage();
-    // Holds the key of a row; false when it was held already. An empty key is never held.
-    bool holdKey(const QString &key);
     void pageArrived(qsizetype pageRows, qsizetype total);
     // Asks for page 1, the page count started again.
     void restartPages();
@@ -170,12 +162,9 @@ private:
     QTimer m_endPullTimer;
 
     std::optional<QString> m_searchText;
-    QSet<QString> m_keys;           // of the rows held
-    int m_pagesReceived = 0;        // with rows, since the list (re)started
-    bool m_wholePages = true;       // no page received since the (re)start was short
+    PageCursor m_cursor;
     bool m_showingSearch = false;
     bool m_loading = false;
-    bool m_complete = false;
     bool m_failed = false;
     bool m_replacing = false;       // the rows on screen wait for a reload's first page
 };
@@ -189,11 +178,7 @@ bool PagedListController::takePage(const ServiceRequest::Result<EasyUIDataGrid<R
         return false;
     }
     beginPage();
-    QList<Row> fresh;
-    for (const Row &row : result.value->rows) {
-        if (holdKey(keyOf(row)))
-            fresh.append(row);
-    }
+    const QList<Row> fresh = m_cursor.takeNew(result.value->rows, keyOf);
     if (!fresh.isEmpty())
         append(fresh);
     pageArrived(result.value->rows.size(), result.value->total);

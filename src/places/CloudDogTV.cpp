@@ -2,6 +2,7 @@
 
 #include "AlertBox.h"
 #include "CloudDogVC.h"
+#include "DeviceListQuery.h"
 #include "DeviceListReaders.h"
 #include "DogLocationViewController.h"
 #include "EDogListModel.h"
@@ -326,24 +327,26 @@ void CloudDogTV::doDeviceList()
 
 void CloudDogTV::loadAllDevice()
 {
-    loadDevicePage(1, true);
+    m_devicePages.restart();
+    loadDevicePage();
 }
 
 void CloudDogTV::loadMoreDevices()
 {
-    if (m_devicesLoading || m_deviceDataList.size() >= m_deviceTotal)
+    if (m_devicesLoading || m_devicePages.isComplete())
         return;
-    loadDevicePage(PagedListController::pageIndexFor(m_deviceDataList.size(), kDevicePageSize), false);
+    loadDevicePage();
 }
 
-void CloudDogTV::loadDevicePage(int pageIndex, bool replace)
+void CloudDogTV::loadDevicePage()
 {
+    const int pageIndex = m_devicePages.nextPageIndex();
     m_devicesLoading = true;
     fillDeviceTable();
     ServiceRequest::operation(QStringLiteral("GetDeviceList"),
                               QJsonObject{{QStringLiteral("Opt"), deviceOpt(storedLoginName(), pageIndex)}})
         .showsActivity()
-        .read(this, &Tool::readDeviceListFromJson, [this, replace](const auto &result) {
+        .read(this, &Tool::readDeviceListFromJson, [this, pageIndex](const auto &result) {
             m_devicesLoading = false;
             if (!result.ok()) {
                 qCWarning(lcPlaces) << "devices failed, status" << result.call.status;
@@ -351,12 +354,14 @@ void CloudDogTV::loadDevicePage(int pageIndex, bool replace)
                 Helper::showNotify(false, Texts::text(QStringLiteral("bad_netword")), this);
                 return;
             }
-            if (replace)
-                m_deviceDataList = result.value->rows;
-            else
-                m_deviceDataList.append(result.value->rows);
-            // An empty page ends the list whatever the total says.
-            m_deviceTotal = result.value->rows.isEmpty() ? int(m_deviceDataList.size()) : result.value->total;
+            // The rows held until now give way to a first page (of the drop-down opened again, or asked again
+            // after it failed).
+            if (pageIndex == 1) {
+                m_deviceDataList.clear();
+                m_devicePages.forgetRows();
+            }
+            m_deviceDataList.append(m_devicePages.takeNew(result.value->rows, &DeviceListQuery::rowKey));
+            m_devicePages.pageArrived(result.value->rows.size(), m_deviceDataList.size(), result.value->total);
             fillDeviceTable();
         });
 }
@@ -366,7 +371,7 @@ void CloudDogTV::fillDeviceTable()
     m_deviceTableView->clear();
     for (const MobileDeviceAndLocation &device : std::as_const(m_deviceDataList))
         new QListWidgetItem(ValueKinds::display(device.DeviceName), m_deviceTableView);
-    if (m_devicesLoading || m_deviceDataList.size() < m_deviceTotal) {
+    if (m_devicesLoading || !m_devicePages.isComplete()) {
         auto *more = new QListWidgetItem(Texts::text(m_devicesLoading ? QStringLiteral("LoadingText")
                                                                        : QStringLiteral("load_more_devices")),
                                          m_deviceTableView);
@@ -442,9 +447,10 @@ void CloudDogTV::sendDelete(const QJsonValue &dogID)
                 Helper::showNotify(false, Texts::text(QStringLiteral("failure")), this);
             } else {
                 qCDebug(lcPlaces) << "delete success:" << call.responseText().left(200);
-                --m_rowsCovered;
-                // The list may have been refreshed meanwhile: the point goes wherever it is now.
-                m_model->removePoint(dogID);
+                // The list may have been refreshed meanwhile: the point goes wherever it is now. One that a
+                // reload's first page dropped lay past the rows covered, and moved none of them up.
+                if (m_model->removePoint(dogID))
+                    --m_rowsCovered;
             }
             sendWaitingRequests();
         });

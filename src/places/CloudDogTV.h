@@ -2,6 +2,7 @@
 
 #include "DeviceListRecords.h"
 #include "EDogView.h"
+#include "PageCursor.h"
 #include "PagedListController.h"
 #include "Screen.h"
 #include "SpeedCameraRecords.h"
@@ -28,7 +29,8 @@ class SegmentedControl;
 //
 // Devices and points load apart (a flag each); the point list sits on PagedListController, so a failed
 // page keeps the rows and the load-more row offers to try again; only the newest request of each kind
-// applies. The drop-down asks for page 1 when it opens and appends later pages at its end.
+// applies. The drop-down pages by the same rule (PageCursor): page 1 when it opens, replacing its rows when it
+// comes, and later pages appended at its end without the devices it holds already.
 class CloudDogTV : public Screen
 {
     Q_OBJECT
@@ -76,7 +78,7 @@ public Q_SLOTS:
     void doDeviceList();
     // Page 1 of the devices, replacing the drop-down's rows.
     void loadAllDevice();
-    // The page after the rows held, appended at the end.
+    // The next page, its devices not held yet appended at the end.
     void loadMoreDevices();
     void selectDeviceRow(int row);
     void doAddEdogData();
@@ -98,7 +100,7 @@ private:
     void sendPage(const PagedListController::PageQuery &query);
     void sendDelete(const QJsonValue &dogID);
     void loadThree();
-    void loadDevicePage(int pageIndex, bool replace);
+    void loadDevicePage();
     void fillDeviceTable();
     void rebuildCards();
     void showDropDown(bool shown);
@@ -125,12 +127,13 @@ private:
     bool m_pageInFlight = false;
     QList<QJsonValue> m_deletesWaiting;
     int m_deletesInFlight = 0;
-    // The service's rows up to the end of the last page received; each delete since moved its later rows up
-    // by one. Pages go by it, not by the rows held: a point added at the top repeats a row held on the next page.
+    // The service's rows up to the end of the last page received; each delete since of a row held moved its
+    // later rows up by one. Pages go by it, not by the rows held: a point added at the top repeats a row held on
+    // the next page.
     int m_rowsCovered = 0;
 
     QList<MobileDeviceAndLocation> m_deviceDataList;
-    int m_deviceTotal = 0;
+    PageCursor m_devicePages{kDevicePageSize};
     std::optional<MobileDeviceAndLocation> m_selectdDevice;
     QList<EDogData> m_threeEDogData;
     bool m_devicesLoading = false;

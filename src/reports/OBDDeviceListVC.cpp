@@ -159,7 +159,7 @@ void OBDDeviceListVC::requestPage(const PagedListController::PageQuery &query)
         .showsActivity()
         .read(this, &Tool::readDeviceListFromJson, [this](const auto &result) {
             const bool page = m_paging->takePage(
-                result, [](const MobileDeviceAndLocation &device) { return ValueKinds::display(device.Serialnumber); },
+                result, &DeviceListQuery::rowKey,
                 [this](const QList<MobileDeviceAndLocation> &rows) { m_model->appendRows(rows); });
             if (page)
                 TipAnimationView::showOn(m_tableView,

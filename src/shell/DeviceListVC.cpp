@@ -70,6 +70,9 @@ DeviceListVC::DeviceListVC(QWidget *parent)
                                         [this] { m_model->clear(); }});
     connect(m_paging, &PagedListController::rowTapped, this, &DeviceListVC::didSelectRow);
     connect(m_paging, &PagedListController::refreshStarted, this, [this] {
+        // The refresh drops the search (the rules keep none), and its title with it.
+        if (m_paging->isShowingSearch())
+            setTitle(Texts::text(QStringLiteral("device_list")));
         if (m_isSIMBalance)
             setTitle(Texts::text(QStringLiteral("tel_expenses_list")));
         if (m_isDeviceDetail)
@@ -148,9 +151,8 @@ void DeviceListVC::requestPage(const PagedListController::PageQuery &query)
         .session(ServiceRequest::Session::Stored)
         .showsActivity()
         .read(this, &Tool::readDeviceListFromJson, [this](const auto &result) {
-            m_paging->takePage(
-                result, [](const MobileDeviceAndLocation &device) { return ValueKinds::display(device.Serialnumber); },
-                [this](const QList<MobileDeviceAndLocation> &rows) { appendDevices(rows); });
+            m_paging->takePage(result, &DeviceListQuery::rowKey,
+                               [this](const QList<MobileDeviceAndLocation> &rows) { appendDevices(rows); });
         });
 }
 

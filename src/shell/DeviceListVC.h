@@ -21,9 +21,9 @@ class SearchPromptAlert;
 // In every mode a tap first makes the device the application's current device.
 //
 // Paging, pulls, the search prompt and the swipe back are the PagedListController's. A refresh (pull down,
-// relogin) ends a search and keeps the rows on screen until page 1 replaces them; cancelling the prompt
-// while a search result shows brings the whole list back. Only the answer of the newest page request is
-// applied.
+// relogin) of the whole list keeps its rows on screen until page 1 replaces them; one that ends a search, like
+// cancelling the prompt while a search result shows, starts the whole list over at once (the search's rows go)
+// and gives the title back. Only the answer of the newest page request is applied.
 class DeviceListVC : public Screen
 {
     Q_OBJECT

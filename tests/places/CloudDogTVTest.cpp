@@ -9,6 +9,7 @@
 #include "LoadingCell.h"
 #include "MapAnnotation.h"
 #include "MapView.h"
+#include "ReportQuery.h"
 #include "RowSwipeDelete.h"
 #include "SegmentedControl.h"
 #include "SimMovingList.h"
@@ -59,6 +60,33 @@ void servePoints(ServiceSimulator &sim, int count)
         const qsizetype removed = held->removeIf([&id](int i) { return QStringLiteral("p%1").arg(i + 1) == id; });
         return QJsonValue(removed == 1);
     });
+}
+
+// The account's detectors "D1".."Dcount", as the service pages them (all of them for a page size of 0).
+void serveDetectors(ServiceSimulator &sim, int count)
+{
+    sim.addOperation(QStringLiteral("GetDeviceList"), [count](const ServiceSimulator::Call &call) {
+        const QJsonObject opt = call.body().value(QStringLiteral("Opt")).toObject();
+        const ReportQuery::Window window =
+            ReportQuery::window(opt.value(QStringLiteral("PageIndex")), opt.value(QStringLiteral("PageSize")), count);
+        QJsonArray rows;
+        for (qsizetype at = window.first; at < window.first + window.count; ++at)
+            rows.append(QJsonObject{{QStringLiteral("Serialnumber"), QStringLiteral("D%1").arg(at + 1)},
+                                    {QStringLiteral("DeviceName"), QStringLiteral("Detector %1").arg(at + 1)},
+                                    {QStringLiteral("DeviceTypeID"), CloudDogTV::kDeviceType}});
+        return QJsonValue(ReportQuery::page(count, rows));
+    });
+}
+
+// "p<first>".."p<last>" less "p<without>".
+QStringList pointRange(int first, int last, int without)
+{
+    QStringList ids;
+    for (int i = first; i <= last; ++i) {
+        if (i != without)
+            ids.append(QStringLiteral("p%1").arg(i));
+    }
+    return ids;
 }
 
 QStringList pointIds(const CloudDogTV &screen)
@@ -203,6 +231,47 @@ private Q_SLOTS:
         QVERIFY(!screen.deviceListView()->isVisible());
     }
 
+    // A detector added at the top of the account's list before each page after the first brings a detector held
+    // onto that page: the drop-down pages on to its end, each detector once; opened again, page 1 replaces it.
+    void theDropDownPagesAMovingListToItsEnd()
+    {
+        CloudDogHost host(true);
+        serveDetectors(host.session.sim(), 250);
+        SimMovingList::install(host.session.sim(), QStringLiteral("GetDeviceList"), [](QJsonObject row, int n) {
+            row.insert(QStringLiteral("Serialnumber"), QStringLiteral("ADDED%1").arg(n));
+            return row;
+        });
+        CloudDogTV &screen = host.screen();
+        const auto serials = [&screen] {
+            QStringList all;
+            for (const MobileDeviceAndLocation &device : screen.deviceDataList())
+                all.append(ValueKinds::display(device.Serialnumber));
+            return all;
+        };
+        screen.doDeviceList();
+        QTRY_VERIFY(!screen.isLoadingDevices());
+        for (int taps = 0; taps < 5 && screen.deviceTableView()->count() > screen.deviceDataList().size(); ++taps) {
+            screen.selectDeviceRow(int(screen.deviceDataList().size()));
+            QTRY_VERIFY(!screen.isLoadingDevices());
+        }
+
+        QStringList expected;
+        for (int i = 1; i <= 250; ++i)
+            expected.append(QStringLiteral("D%1").arg(i));
+        QCOMPARE(serials(), expected);
+        QCOMPARE(screen.deviceTableView()->count(), 250);   // no row that loads more
+        QList<int> pages;
+        for (const RecordedRequest &request : host.requests(QStringLiteral("GetDeviceList")))
+            pages << DeviceScreensSession::opt(request).value(QStringLiteral("PageIndex")).toInt();
+        QCOMPARE(pages, (QList<int>{1, 2, 3}));
+
+        screen.doDeviceList();   // closes it
+        screen.doDeviceList();
+        QTRY_VERIFY(!screen.isLoadingDevices());
+        QCOMPARE(serials().size(), 100);
+        QCOMPARE(serials().mid(0, 3), (QStringList{QStringLiteral("ADDED2"), QStringLiteral("ADDED1"), QStringLiteral("D1")}));
+    }
+
     void aFailedDeviceLoadKeepsTheRowsAndSaysSo()
     {
         CloudDogHost host(true);
@@ -314,6 +383,42 @@ private Q_SLOTS:
         }
         QCOMPARE(pointIds(screen), expected);
         QCOMPARE(screen.model()->rowCount(), 14);   // and the load-more row
+    }
+
+    // A delete made while a reload's first page is on its way goes out once that page is in. It moves the
+    // service's later rows up only when the list still holds its point: one tap then brings the next rows.
+    void aDeleteDuringAReloadMovesOnlyTheRowsStillHeld_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QStringList>("afterOneTap");
+        QTest::newRow("a point the reload brings again") << 2 << pointRange(1, 11, 3);
+        QTest::newRow("a point past the reload's first page") << 14 << pointRange(1, 21, 15);
+    }
+
+    void aDeleteDuringAReloadMovesOnlyTheRowsStillHeld()
+    {
+        QFETCH(int, row);
+        QFETCH(QStringList, afterOneTap);
+        CloudDogHost host(false);
+        servePoints(host.session.sim(), 25);
+        CloudDogTV &screen = host.screen();
+        QTRY_COMPARE(screen.model()->points().size(), 10);
+        QTRY_VERIFY(DeviceScreensSession::idle());
+        screen.paging()->tapLoadMore();
+        QTRY_COMPARE(screen.model()->points().size(), 20);
+        QTRY_VERIFY(DeviceScreensSession::idle());
+
+        host.session.sim().scriptFault(QStringLiteral("SearchEDOGData"), SimFault::delay(300), 1);
+        screen.refresh();
+        screen.deletePoint(row);
+        QCOMPARE(NetworkActivity::shared().count(), 1);   // the page alone: the delete waits for it
+        QTRY_COMPARE(host.requests(QStringLiteral("DeleteEDOGData")).size(), 1);
+        QTRY_VERIFY(DeviceScreensSession::idle() && !screen.paging()->isLoading());
+        QCOMPARE(pointIds(screen), pointRange(1, 10, row + 1));
+
+        screen.paging()->tapLoadMore();
+        QTRY_VERIFY(DeviceScreensSession::idle() && !screen.paging()->isLoading());
+        QCOMPARE(pointIds(screen), afterOneTap);
     }
 
     // Points reported elsewhere join the top of the list while the user pages, and a delete moves the later

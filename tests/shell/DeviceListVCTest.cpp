@@ -249,6 +249,56 @@ private Q_SLOTS:
         QCOMPARE(f.list->searchText(), std::nullopt);
     }
 
+    // A pull down on a search result brings the whole list back in every mode, and the search's title goes: the
+    // list's title, or the one a SIM balance list takes on every refresh.
+    void aPullDownEndsTheSearchTitle_data()
+    {
+        QTest::addColumn<int>("selectType");
+        QTest::addColumn<bool>("deviceDetail");
+        QTest::addColumn<bool>("simBalance");
+        QTest::addColumn<QString>("titleKey");
+        const QString list = QStringLiteral("device_list");
+        QTest::newRow("device tab") << int(DeviceListVC::OpenDeviceMenu) << false << false << list;
+        QTest::newRow("SIM history") << int(DeviceListVC::OpenSimHistory) << false << false << list;
+        QTest::newRow("select only") << int(DeviceListVC::SelectOnly) << false << false << list;
+        QTest::newRow("OBD picker") << int(DeviceListVC::PickObdDevice) << false << false << list;
+        QTest::newRow("device picker") << int(DeviceListVC::PickDevice) << false << false << list;
+        QTest::newRow("device detail") << int(DeviceListVC::OpenDeviceMenu) << true << false << list;
+        QTest::newRow("SIM balance") << int(DeviceListVC::OpenDeviceMenu) << false << true
+                                     << QStringLiteral("tel_expenses_list");
+    }
+
+    void aPullDownEndsTheSearchTitle()
+    {
+        QFETCH(int, selectType);
+        QFETCH(bool, deviceDetail);
+        QFETCH(bool, simBalance);
+        QFETCH(QString, titleKey);
+        ListFixture f;
+        auto *list = new DeviceListVC;
+        list->setSelectType(selectType);
+        list->setIsDeviceDetail(deviceDetail);
+        list->setIsSIMBalance(simBalance);
+        f.launch(list);
+        const QString operation = selectType == DeviceListVC::PickObdDevice ? kObdList : kList;
+        QTRY_COMPARE(f.requests(operation).size(), 1);
+        QTRY_VERIFY(!f.list->isLoading());
+
+        f.list->didSearch();
+        f.list->searchPrompt()->passwordField()->setText(QStringLiteral("car"));
+        f.list->searchPrompt()->clickButton(SearchPromptAlert::kSearchIndex);
+        QCOMPARE(f.list->title(), Texts::text(QStringLiteral("search_format")).arg(QStringLiteral("car")));
+        QTRY_VERIFY(!f.list->isLoading());
+
+        f.list->customPullToRefreshShouldRefresh(f.list->pullToRefresh(), CustomPullToRefresh::Top);
+        QCOMPARE(f.list->title(), Texts::text(titleKey));
+        QTRY_VERIFY(!f.list->isLoading());
+        QCOMPARE(f.list->searchText(), std::nullopt);
+        QCOMPARE(f.requests(operation).size(), 3);
+        QCOMPARE(DeviceScreensSession::opt(f.requests(operation).last()).value(QStringLiteral("DeviceName")),
+                 QJsonValue(QJsonValue::Null));
+    }
+
     void newestAnswerWins_data()
     {
         QTest::addColumn<QString>("interruption");

@@ -1,8 +1,10 @@
 #include "DeviceListQuery.h"
 
+#include "DeviceListRecords.h"
 #include "HelperSettings.h"
 #include "ServiceRequest.h"
 #include "SettingsKeys.h"
+#include "ValueKinds.h"
 
 namespace DeviceListQuery {
 
@@ -29,6 +31,11 @@ QString operation(bool obdOnly)
 QString operationURL(bool obdOnly)
 {
     return ServiceRequest::operationURL(operation(obdOnly));
+}
+
+QString rowKey(const MobileDeviceAndLocation &device)
+{
+    return ValueKinds::display(device.Serialnumber);
 }
 
 } // namespace DeviceListQuery

@@ -4,6 +4,8 @@
 #include <QJsonValue>
 #include <QString>
 
+struct MobileDeviceAndLocation;
+
 // The request of the device lists ("GetDeviceList", "GetODBDeviceList"), as the home screen and the device
 // list send it.
 namespace DeviceListQuery {
@@ -16,5 +18,8 @@ QJsonObject parameters(int pageIndex, int pageSize, const QJsonValue &serialnumb
 QString operation(bool obdOnly);
 // The address of the list operation below the service root.
 QString operationURL(bool obdOnly);
+
+// What tells a device row of a paged list from the others (a page may repeat a row held): its serial number.
+QString rowKey(const MobileDeviceAndLocation &device);
 
 } // namespace DeviceListQuery

@@ -1,10 +1,14 @@
 #include "WebEngineModule.h"
 
+#include "WebEngineSandbox.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QLibrary>
 #include <QLoggingCategory>
 #include <QOpenGLContext>
+
+#include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcWebModule, "vg.web.module", QtInfoMsg)
 
@@ -77,6 +81,8 @@ bool load()
     if (current.tried)
         return current.create;
     current.tried = true;
+    // Before anything of the engine starts: as root its sandbox would end the process on the first page.
+    WebEngineSandbox::apply(geteuid());
     shareOpenGLContexts();
     // Kept for the process: views made by it may live until the end.
     QLibrary library(path());

@@ -15,8 +15,8 @@ namespace WebEngineModule {
 QString path();
 
 // Loads the module once, after setting up the OpenGL context the engine shares with the widgets (none
-// before: on X11 that takes longer than showing the first window); true when it is usable. Later calls
-// answer at once.
+// before: on X11 that takes longer than showing the first window) and, as root, the engine's flags without
+// its sandbox (WebEngineSandbox); true when it is usable. Later calls answer at once.
 bool load();
 bool isLoaded();
 

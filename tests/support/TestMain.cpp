@@ -17,11 +17,6 @@ int main(int argc, char **argv)
     qputenv("DBUS_SESSION_BUS_ADDRESS", QByteArray("unix:path=") + noBus);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The web engine's renderer sandbox cannot start as root nor in many CI containers; the tests load only their
-    // own pages and the loopback simulator. Set before any class runs, so each class can run alone.
-    QByteArray engineFlags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    if (!engineFlags.contains("--no-sandbox"))
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", engineFlags.isEmpty() ? "--no-sandbox" : engineFlags + " --no-sandbox");
     QApplication app(argc, argv);
     return TestRegistry::runAll(argc, argv);
 }

@@ -1,4 +1,5 @@
 #include "DemoDevices.h"
+#include "LocalTimeZone.h"
 #include "SimulatorTest.h"
 #include "TestRegistry.h"
 
@@ -95,6 +96,8 @@ private Q_SLOTS:
     void armRefused();
     void traceWindow();
     void traceMatchesLivePosition();
+    void traceWindowFromTheRepeatedHour_data();
+    void traceWindowFromTheRepeatedHour();
     void traceNothing_data();
     void traceNothing();
     void traceLongWindowIsThinned();
@@ -451,6 +454,33 @@ void DeviceOperationsTest::traceMatchesLivePosition()
     QCOMPARE(last.at(0), row.value(QLatin1String("GpsTime")).toString());
     QVERIFY(qAbs(last.at(2).toDouble() - row.value(QLatin1String("OffsetLat")).toDouble()) < 2e-6);
     QVERIFY(qAbs(last.at(3).toDouble() - row.value(QLatin1String("OffsetLng")).toDouble()) < 2e-6);
+}
+
+void DeviceOperationsTest::traceWindowFromTheRepeatedHour_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("end");
+    // 2024-11-03: New York went back from 02:00 to 01:00, Havana from 01:00 to midnight.
+    QTest::newRow("New York") << QByteArray("America/New_York") << "11/03/2024 01:10:00" << "11/03/2024 02:30:00";
+    QTest::newRow("Havana, after midnight") << QByteArray("America/Havana") << "11/03/2024 00:10:00" << "11/03/2024 01:30:00";
+}
+
+// A window that starts in the hour repeated when clocks go back starts at its first pass, as the phone reads it.
+void DeviceOperationsTest::traceWindowFromTheRepeatedHour()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+    const LocalTimeZone pinned(zone.constData());
+    const QString text = d(QStringLiteral("GetDeviceTraceDataStr"), traceBody(kFamilyCar, start, end), m_demo).toString();
+    QVERIFY(text.endsWith(u';'));
+    const QStringList entries = text.chopped(1).split(u';');
+    // Local times through both passes: they step back once, at the change.
+    int stepsBack = 0;
+    for (qsizetype i = 1; i < entries.size(); ++i)
+        stepsBack += entries.at(i).left(19) < entries.at(i - 1).left(19) ? 1 : 0;
+    QCOMPARE(stepsBack, 1);
 }
 
 void DeviceOperationsTest::traceNothing_data()

@@ -11,11 +11,20 @@
 
 namespace {
 
-// Whether a local date text, read back, lies between the two instants; the text holds whole seconds.
-bool readsBetween(const QString &text, const QDateTime &before, const QDateTime &after)
+// Whether the text is the local text of a moment between the two. Compared as texts: read back, a text of the
+// second pass of a repeated hour names the first.
+bool isTheTextOfAMomentBetween(const QString &text, const QDateTime &before, const QDateTime &after)
 {
-    const std::optional<QDateTime> read = Tool::dateFromString(text);
-    return read && before.addMSecs(-before.time().msec()) <= *read && *read <= after;
+    for (QDateTime at = before.addMSecs(-before.time().msec()); at <= after; at = at.addSecs(1)) {
+        if (LocalDates::format(at, LocalDates::kLocalPattern) == text)
+            return true;
+    }
+    return false;
+}
+
+QDateTime utc(int y, int mo, int d, int h, int mi, int s = 0)
+{
+    return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC);
 }
 
 } // namespace
@@ -52,6 +61,43 @@ private Q_SLOTS:
         QCOMPARE(read.has_value(), date.isValid());
         if (read)
             QCOMPARE(*read, date);
+    }
+
+    void repeatedHourReadsAsItsFirstPass_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDateTime>("instant");   // invalid: none
+        const auto row = [](const char *name, const char *zone, const char *text, const QDateTime &instant) {
+            QTest::newRow(name) << QByteArray(zone) << QString::fromLatin1(text) << instant;
+        };
+        row("New York", "America/New_York", "11/07/2027 01:30:00", utc(2027, 11, 7, 5, 30));
+        row("New York, before", "America/New_York", "11/07/2027 00:59:59", utc(2027, 11, 7, 4, 59, 59));
+        row("New York, after", "America/New_York", "11/07/2027 02:00:00", utc(2027, 11, 7, 7, 0));
+        row("New York, skipped hour", "America/New_York", "03/14/2027 02:30:00", QDateTime());
+        row("Sydney", "Australia/Sydney", "04/04/2027 02:30:00", utc(2027, 4, 3, 15, 30));
+        row("Berlin", "Europe/Berlin", "10/31/2027 02:30:00", utc(2027, 10, 31, 0, 30));
+        row("Havana, back to midnight", "America/Havana", "11/03/2024 00:30:00", utc(2024, 11, 3, 4, 30));
+        row("Lord Howe, half an hour back", "Australia/Lord_Howe", "04/04/2027 01:45:00", utc(2027, 4, 3, 14, 45));
+    }
+    void repeatedHourReadsAsItsFirstPass()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QString, text);
+        QFETCH(QDateTime, instant);
+        const LocalTimeZone pinned(zone.constData());
+        // Read right after the same time a day before and a day after, whose offsets differ: the C library
+        // picks between the two instants by the offset it used last.
+        const QDate day = QDate::fromString(text.left(10), QStringLiteral("MM/dd/yyyy"));
+        for (const int neighbour : {-1, 1}) {
+            Tool::dateFromString(day.addDays(neighbour).toString(QStringLiteral("MM/dd/yyyy")) + text.mid(10));
+            const std::optional<QDateTime> read = Tool::dateFromString(text);
+            QCOMPARE(read.has_value(), instant.isValid());
+            if (read) {
+                QCOMPARE(read->toMSecsSinceEpoch(), instant.toMSecsSinceEpoch());
+                QCOMPARE(Tool::stringFromDate(read), text);
+            }
+        }
     }
 
     void writtenInTheLocalZoneWithLatinDigits()
@@ -108,18 +154,48 @@ private Q_SLOTS:
         QCOMPARE(reader.parse(QByteArrayView("2024/02/30 00:00:00"), LocalDates::kStorePattern), std::nullopt);
     }
 
+    void replayWindowDefaultsToTheLastSixHours_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<int>("hours");   // between the two texts as they read back
+        const auto row = [](const char *name, const char *zone, const QDateTime &now, const char *start,
+                            const char *end, int hours) {
+            QTest::newRow(name) << QByteArray(zone) << now << QString::fromLatin1(start) << QString::fromLatin1(end)
+                                << hours;
+        };
+        row("no change", "Asia/Shanghai", utc(2024, 3, 1, 8, 0), "03/01/2024 10:00:00", "03/01/2024 16:00:00", 6);
+        row("clocks went forward", "Europe/Berlin", utc(2027, 3, 28, 1, 30), "03/27/2027 20:30:00",
+            "03/28/2027 03:30:00", 6);
+        row("clocks went back", "America/New_York", utc(2027, 11, 7, 7, 30), "11/06/2027 21:30:00",
+            "11/07/2027 02:30:00", 6);
+        // The present's text names the first pass, so the start is six hours before that.
+        row("repeated hour, first pass", "America/New_York", utc(2027, 11, 7, 5, 30), "11/06/2027 19:30:00",
+            "11/07/2027 01:30:00", 6);
+        row("repeated hour, second pass", "America/New_York", utc(2027, 11, 7, 6, 30), "11/06/2027 19:30:00",
+            "11/07/2027 01:30:00", 6);
+        row("repeated hour, second pass, Sydney", "Australia/Sydney", utc(2027, 4, 3, 16, 30), "04/03/2027 20:30:00",
+            "04/04/2027 02:30:00", 6);
+        // Six hours back is the second pass, which no text names: its text reads as the first.
+        row("start in the repeated hour", "America/New_York", utc(2027, 11, 7, 12, 30), "11/07/2027 01:30:00",
+            "11/07/2027 07:30:00", 7);
+    }
     void replayWindowDefaultsToTheLastSixHours()
     {
+        QFETCH(QByteArray, zone);
+        QFETCH(QDateTime, now);
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        QFETCH(int, hours);
+        const LocalTimeZone pinned(zone.constData());
         const QString serial = QStringLiteral("window-default");
         SettingsStore::instance().remove(SettingsKeys::startTimeKey(serial));
         SettingsStore::instance().remove(SettingsKeys::endTimeKey(serial));
-        const QDateTime before = QDateTime::currentDateTime();
-        const QString start = Tool::readStartTime4Device(serial);
-        const QString end = Tool::readEndTime4Device(serial);
-        const QDateTime after = QDateTime::currentDateTime();
-        QVERIFY2(readsBetween(start, before.addSecs(-21600), after.addSecs(-21600)), qPrintable(start));
-        QVERIFY2(readsBetween(end, before, after), qPrintable(end));
-        Tool::readStartTime4Device(serial);
+        QCOMPARE(Tool::readStartTime4Device(serial, now), start);
+        QCOMPARE(Tool::readEndTime4Device(serial, now), end);
+        QCOMPARE(Tool::dateFromString(start)->secsTo(*Tool::dateFromString(end)), hours * 3600LL);
         QCOMPARE(Helper::readSettingsByKey(SettingsKeys::startTimeKey(serial)), std::nullopt);
         QCOMPARE(Helper::readSettingsByKey(SettingsKeys::endTimeKey(serial)), std::nullopt);
     }
@@ -142,7 +218,7 @@ private Q_SLOTS:
         QVERIFY(Helper::saveSettingValue(QString(), SettingsKeys::endTimeKey(serial)));
         const QDateTime before = QDateTime::currentDateTime();
         const QString end = Tool::readEndTime4Device(serial);
-        QVERIFY2(readsBetween(end, before, QDateTime::currentDateTime()), qPrintable(end));
+        QVERIFY2(isTheTextOfAMomentBetween(end, before, QDateTime::currentDateTime()), qPrintable(end));
     }
 
     void shownText_data()

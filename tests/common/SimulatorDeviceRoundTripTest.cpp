@@ -8,10 +8,8 @@
 #include "TraceReader.h"
 #include "ValueKinds.h"
 
-#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QLocale>
 #include <QTest>
 
 // The device readers on the simulator's own answers: what the simulator sends is what the screens read,
@@ -142,14 +140,11 @@ private Q_SLOTS:
 
     void trace()
     {
-        const qint64 end = QDateTime::currentMSecsSinceEpoch();
-        const auto window = [](qint64 ms) {
-            return QLocale::c().toString(QDateTime::fromMSecsSinceEpoch(ms), QStringLiteral("MM/dd/yyyy HH:mm:ss"));
-        };
+        // Two hours of a day without a change of clocks; the demo devices drive since 2014.
         const QByteArray answer = post(QStringLiteral("GetDeviceTraceDataStr"),
                                        {{QStringLiteral("Sreialnumber"), QStringLiteral("860000000130001")},
-                                        {QStringLiteral("StartTime"), window(end - 2 * 3600000)},
-                                        {QStringLiteral("EndTime"), window(end)}});
+                                        {QStringLiteral("StartTime"), QStringLiteral("03/01/2024 08:00:00")},
+                                        {QStringLiteral("EndTime"), QStringLiteral("03/01/2024 10:00:00")}});
         const std::optional<TraceEntries> entries = Tool::readLocationsFromJson(answer);
         QVERIFY(entries);
         QVERIFY2(entries->size() > 1000, qPrintable(QString::number(entries->size())));
@@ -159,8 +154,8 @@ private Q_SLOTS:
 
         const QByteArray parked = post(QStringLiteral("GetDeviceTraceDataStr"),
                                        {{QStringLiteral("Sreialnumber"), QStringLiteral("860000000040001")},
-                                        {QStringLiteral("StartTime"), window(end - 3600000)},
-                                        {QStringLiteral("EndTime"), window(end)}});
+                                        {QStringLiteral("StartTime"), QStringLiteral("03/01/2024 09:00:00")},
+                                        {QStringLiteral("EndTime"), QStringLiteral("03/01/2024 10:00:00")}});
         QCOMPARE(parked, QByteArray(R"({"d":""})"));
         QVERIFY(!Tool::readLocationsFromJson(parked));
     }

@@ -62,6 +62,19 @@ QDateTime wholeSecond(const QDateTime &at)
     return at.addMSecs(-at.time().msec());
 }
 
+// Whether the field shows the replay window's default at a moment between before and after, read back from its
+// text as the field reads a stored one (in the second pass of a repeated hour, an hour before that moment).
+bool showsTheDefaultOfAMomentBetween(bool isStart, const QDateTime &shown, const QDateTime &before,
+                                     const QDateTime &after)
+{
+    for (QDateTime at = wholeSecond(before); at <= after; at = at.addSecs(1)) {
+        const QString text = isStart ? Tool::readStartTime4Device(kSerial, at) : Tool::readEndTime4Device(kSerial, at);
+        if (Tool::dateFromString(text) == shown)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 class TimePickerViewTest : public QObject
@@ -97,8 +110,11 @@ private Q_SLOTS:
 
         if (expected.isValid()) {
             QCOMPARE(shown, expected);
+        } else if (stored.isEmpty()) {
+            QVERIFY2(showsTheDefaultOfAMomentBetween(isStart, shown, before, after),
+                     qPrintable(shown.toString(Qt::ISODate)));
         } else {
-            // Taken between before and after; whole seconds when it went through the stored text's form.
+            // An unreadable text falls back to the moment the picker opened, not through a text.
             const qint64 shift = isStart ? -6 * 3600 : 0;
             const QDateTime earliest = wholeSecond(before).addSecs(shift);
             QVERIFY2(earliest <= shown && shown <= after.addSecs(shift), qPrintable(shown.toString(Qt::ISODate)));

@@ -1,4 +1,5 @@
 #include "DemoDevices.h"
+#include "LocalTimeZone.h"
 #include "SimulatorTest.h"
 #include "TestRegistry.h"
 
@@ -95,6 +96,8 @@ private Q_SLOTS:
     void armRefused();
     void traceWindow();
     void traceMatchesLivePosition();
+    void traceWindowFromTheRepeatedHour_data();
+    void traceWindowFromTheRepeatedHour();
     void traceNothing_data();
     void traceNothing();
     void traceLongWindowIsThinned();
@@ -395,7 +398,8 @@ void DeviceOperationsTest::armRefused()
 
 void DeviceOperationsTest::traceWindow()
 {
-    const qint64 end = QDateTime::currentMSecsSinceEpoch() / 1000 * 1000;
+    // Six hours of a day without a change of clocks, where the answer's local times read back unambiguously.
+    const qint64 end = QDateTime(QDate(2024, 3, 1), QTime(10, 0)).toMSecsSinceEpoch();
     const qint64 start = end - 6 * 3600000LL;
     const TestAnswer answer = post(QStringLiteral("GetDeviceTraceDataStr"),
                                    traceBody(kFamilyCar, windowText(start), windowText(end)), m_demo);
@@ -438,19 +442,52 @@ void DeviceOperationsTest::traceWindow()
     QVERIFY(later.endsWith(tail));
 }
 
-// The replay of the last hour ends where the device list shows the device, in the display pair.
+// The replay up to the present ends where the device list shows the device, in the display pair.
 void DeviceOperationsTest::traceMatchesLivePosition()
 {
-    const QJsonObject row = d(QStringLiteral("GetDeviceList"), listBody({{"Serialnumber", kFamilyCar}, {"PageSize", 1}}), m_demo)[QLatin1String("rows")][0].toObject();
-    const QDateTime fixTime = QLocale::c().toDateTime(row.value(QLatin1String("GpsTime")).toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    QVERIFY(fixTime.isValid());
-    const QString text = d(QStringLiteral("GetDeviceTraceDataStr"),
-                           traceBody(kFamilyCar, windowText(fixTime.toMSecsSinceEpoch() - 3600000), windowText(fixTime.toMSecsSinceEpoch())),
-                           m_demo).toString();
-    const QStringList last = text.chopped(1).split(u';').constLast().split(u',');
+    // The window's end two hours ahead: in the second pass of a repeated hour, a local text of the present
+    // (the list's time) names the first. A fix comes every five seconds: when one came between the list and
+    // the trace, both are asked again.
+    QJsonObject row;
+    QStringList last;
+    const auto sameFix = [&] { return !last.isEmpty() && last.at(0) == row.value(QLatin1String("GpsTime")).toString(); };
+    for (int attempt = 0; attempt < 3 && !sameFix(); ++attempt) {
+        row = d(QStringLiteral("GetDeviceList"), listBody({{"Serialnumber", kFamilyCar}, {"PageSize", 1}}), m_demo)[QLatin1String("rows")][0].toObject();
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        const QString text = d(QStringLiteral("GetDeviceTraceDataStr"),
+                               traceBody(kFamilyCar, windowText(now - 3600000), windowText(now + 2 * 3600000)), m_demo).toString();
+        last = text.chopped(1).split(u';').constLast().split(u',');
+    }
     QCOMPARE(last.at(0), row.value(QLatin1String("GpsTime")).toString());
     QVERIFY(qAbs(last.at(2).toDouble() - row.value(QLatin1String("OffsetLat")).toDouble()) < 2e-6);
     QVERIFY(qAbs(last.at(3).toDouble() - row.value(QLatin1String("OffsetLng")).toDouble()) < 2e-6);
+}
+
+void DeviceOperationsTest::traceWindowFromTheRepeatedHour_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("end");
+    // 2024-11-03: New York went back from 02:00 to 01:00, Havana from 01:00 to midnight.
+    QTest::newRow("New York") << QByteArray("America/New_York") << "11/03/2024 01:10:00" << "11/03/2024 02:30:00";
+    QTest::newRow("Havana, after midnight") << QByteArray("America/Havana") << "11/03/2024 00:10:00" << "11/03/2024 01:30:00";
+}
+
+// A window that starts in the hour repeated when clocks go back starts at its first pass, as the phone reads it.
+void DeviceOperationsTest::traceWindowFromTheRepeatedHour()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+    const LocalTimeZone pinned(zone.constData());
+    const QString text = d(QStringLiteral("GetDeviceTraceDataStr"), traceBody(kFamilyCar, start, end), m_demo).toString();
+    QVERIFY(text.endsWith(u';'));
+    const QStringList entries = text.chopped(1).split(u';');
+    // Local times through both passes: they step back once, at the change.
+    int stepsBack = 0;
+    for (qsizetype i = 1; i < entries.size(); ++i)
+        stepsBack += entries.at(i).left(19) < entries.at(i - 1).left(19) ? 1 : 0;
+    QCOMPARE(stepsBack, 1);
 }
 
 void DeviceOperationsTest::traceNothing_data()
@@ -464,11 +501,12 @@ void DeviceOperationsTest::traceNothing_data()
     const QString nowText = windowText(now);
     QTest::newRow("parked all the time") << kSchoolBag << hourAgo << nowText;
     QTest::newRow("never located") << kSpareTracker << hourAgo << nowText;
-    QTest::newRow("end before start") << kFamilyCar << nowText << hourAgo;
+    QTest::newRow("end before start") << kFamilyCar << "03/01/2024 10:00:00" << "03/01/2024 09:00:00";
     QTest::newRow("start not in the request's form") << kFamilyCar << windowText(now - 3600000).replace(u'/', u'-') << nowText;
     QTest::newRow("no start") << kFamilyCar << QString() << nowText;
     QTest::newRow("before the device was fitted") << kFamilyCar << "01/01/2010 00:00:00" << "01/02/2010 00:00:00";
-    QTest::newRow("in the future") << kFamilyCar << windowText(now + 3600000) << windowText(now + 7200000);
+    // Two hours ahead: in the first pass of a repeated hour, the text of an hour ahead names the present.
+    QTest::newRow("in the future") << kFamilyCar << windowText(now + 2 * 3600000) << windowText(now + 3 * 3600000);
     QTest::newRow("offline since before the window") << kTrailer << hourAgo << nowText;
     QTest::newRow("another branch") << kDealerDevice << hourAgo << nowText;
     QTest::newRow("unknown device") << "nope" << hourAgo << nowText;
@@ -501,7 +539,8 @@ void DeviceOperationsTest::traceLongWindowIsThinned()
     const QDateTime lastFix = QLocale::c().toDateTime(trailer.chopped(1).split(u';').constLast().section(u',', 0, 0),
                                                       QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     QVERIFY(lastFix.isValid());
-    QVERIFY(qAbs(lastFix.msecsTo(QDateTime::fromMSecsSinceEpoch(end)) - 72 * 3600000LL) < 3600000LL);
+    // Within an hour, and another when that local time falls in a repeated hour and reads as the other pass.
+    QVERIFY(qAbs(lastFix.msecsTo(QDateTime::fromMSecsSinceEpoch(end)) - 72 * 3600000LL) < 2 * 3600000LL);
 }
 
 VG_TEST(DeviceOperationsTest)

@@ -21,6 +21,13 @@ QString shown(const QDateTime &date)
     return QLocale::c().toString(date, QStringLiteral("yyyy-MM-dd HH:mm"));
 }
 
+// The default window's start at that moment, as the panel shows it: six hours before the present, or in the
+// second pass of a repeated hour six before the present's text as it reads back (the first pass).
+QString shownDefaultStart(const QDateTime &at)
+{
+    return shown(*Tool::dateFromString(Tool::readStartTime4Device(kFamilyCar, at)));
+}
+
 // A shown host view and the serial number of a device without a stored window.
 struct PanelHost
 {
@@ -72,7 +79,7 @@ private Q_SLOTS:
         const QDateTime before = QDateTime::currentDateTime();
         DatePickerView *panel = host.open();
         const QDateTime after = QDateTime::currentDateTime();
-        QVERIFY(QStringList({shown(before.addSecs(-6 * 3600)), shown(after.addSecs(-6 * 3600))}).contains(panel->lblStartTime()->text()));
+        QVERIFY(QStringList({shownDefaultStart(before), shownDefaultStart(after)}).contains(panel->lblStartTime()->text()));
         QVERIFY(QStringList({shown(before), shown(after)}).contains(panel->lblEndTime()->text()));
         QCOMPARE(panel->titleLabel()->text(), Texts::text(QStringLiteral("device_format")).arg(QStringLiteral("Family Car")));
         QVERIFY(panel->isObservingTimes());

@@ -10,6 +10,7 @@
 namespace {
 
 constexpr qint64 kDefaultWindowSeconds = 6 * 60 * 60;
+constexpr qint64 kDayMs = 24 * 60 * 60 * 1000;
 
 struct Fields
 {
@@ -61,16 +62,32 @@ std::optional<std::pair<QDate, QTime>> parseFixed(const Char *text, qsizetype si
     return std::pair(date, QTime(fields.hour, fields.minute, fields.second));
 }
 
+// The instant a local date and time names; none in the hour skipped when clocks go forward. In the hour
+// repeated when they go back it names two, and the C library answers with either, after the offset it used
+// last; this takes the earlier (the offset in effect before the change, Qt's default from 6.7 on), so a text
+// reads the same whatever was read before it.
+std::optional<QDateTime> localInstant(QDate day, QTime time)
+{
+    const QDateTime picked(day, time);
+    if (!picked.isValid())
+        return std::nullopt;
+    const qint64 pickedMs = picked.toMSecsSinceEpoch();
+    const qint64 wallMs = QDateTime(day, time, Qt::UTC).toMSecsSinceEpoch();
+    // Offsets change months apart: a day before, the offset is the one before any change near the text.
+    const int before = QDateTime::fromMSecsSinceEpoch(pickedMs - kDayMs).offsetFromUtc();
+    const qint64 earlierMs = wallMs - before * 1000LL;
+    if (earlierMs < pickedMs && QDateTime::fromMSecsSinceEpoch(earlierMs).offsetFromUtc() == before)
+        return QDateTime::fromMSecsSinceEpoch(earlierMs);
+    return picked;
+}
+
 template<typename Char>
 std::optional<QDateTime> parseLocal(const Char *text, qsizetype size, const char *pattern)
 {
     const auto fields = parseFixed(text, size, pattern);
     if (!fields)
         return std::nullopt;
-    QDateTime local(fields->first, fields->second);
-    if (!local.isValid())
-        return std::nullopt;
-    return local;
+    return localInstant(fields->first, fields->second);
 }
 
 void appendDigits(QString &out, int value, int width)
@@ -167,19 +184,21 @@ std::optional<QString> stringFromDate(const std::optional<QDateTime> &date)
     return LocalDates::format(*date, LocalDates::kLocalPattern);
 }
 
-QString readStartTime4Device(const QString &serialNumber)
+QString readStartTime4Device(const QString &serialNumber, const QDateTime &now)
 {
     if (std::optional<QString> stored = storedWindowEnd(SettingsKeys::startTimeKey(serialNumber)))
         return *stored;
-    const QDateTime start = QDateTime::currentDateTime().addSecs(-kDefaultWindowSeconds);
-    return LocalDates::format(start, LocalDates::kLocalPattern);
+    // Six hours before the default end as its text reads back: in the second pass of a repeated hour that
+    // text names the first, and a start six hours before the present would leave a window of five.
+    const std::optional<QDateTime> end = dateFromString(LocalDates::format(now, LocalDates::kLocalPattern));
+    return LocalDates::format(end.value_or(now).addSecs(-kDefaultWindowSeconds), LocalDates::kLocalPattern);
 }
 
-QString readEndTime4Device(const QString &serialNumber)
+QString readEndTime4Device(const QString &serialNumber, const QDateTime &now)
 {
     if (std::optional<QString> stored = storedWindowEnd(SettingsKeys::endTimeKey(serialNumber)))
         return *stored;
-    return LocalDates::format(QDateTime::currentDateTime(), LocalDates::kLocalPattern);
+    return LocalDates::format(now, LocalDates::kLocalPattern);
 }
 
 bool saveStartTime(const QDateTime &date, const QString &serialNumber)

@@ -2,6 +2,8 @@
 #include "DemoData.h"
 #include "DemoDevices.h"
 
+#include <QDateTime>
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -15,7 +17,7 @@ void BM_DemoDevices(benchmark::State &state)
     }
     qsizetype made = 0;
     for (auto _ : state) {
-        DemoDevices devices(data);
+        DemoDevices devices(data, QDateTime::currentMSecsSinceEpoch());
         made = devices.all().size();
         benchmark::DoNotOptimize(made);
     }

@@ -3,7 +3,6 @@
 #include "AspNetJson.h"
 #include "DemoDevices.h"
 
-#include <QDateTime>
 #include <QJsonArray>
 #include <QSet>
 
@@ -74,7 +73,7 @@ DeviceCounts deviceCounts(ServiceSimulator &simulator, const QString &loginName)
     QSet<QString> owners{loginName};
     for (const DemoData::Account &below : simulator.data().subordinates(loginName, true))
         owners.insert(below.LoginName);
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const qint64 now = simulator.nowMs();
     DeviceCounts counts;
     for (const DemoDevice *device : DemoDevices::of(simulator).ownedBy(owners)) {
         ++counts.all;

@@ -65,7 +65,7 @@ QJsonObject alarmRow(const Alarm &alarm)
     };
 }
 
-QJsonValue searchAlarms(ServiceSimulator &simulator, qint64 anchorMs, const ServiceSimulator::Call &call)
+QJsonValue searchAlarms(ServiceSimulator &simulator, const ServiceSimulator::Call &call)
 {
     const QJsonObject body = call.body();
     QString account = AspNetJson::toText(body.value(QLatin1String("LoginName")));
@@ -92,7 +92,7 @@ QJsonValue searchAlarms(ServiceSimulator &simulator, qint64 anchorMs, const Serv
 
     QList<Alarm> found;
     for (const ReportQuery::Device &device : std::as_const(devices)) {
-        for (const Alarm &alarm : alarmsOf(device, anchorMs)) {
+        for (const Alarm &alarm : alarmsOf(device, simulator.anchorMs())) {
             if (!anyType && AlarmOperations::alarmTypes().at(alarm.typeIndex).code != wantedType)
                 continue;
             if ((start && alarm.timeMs < start->toMSecsSinceEpoch()) || (end && alarm.timeMs > end->toMSecsSinceEpoch()))
@@ -127,9 +127,6 @@ const QList<AlarmOperations::AlarmType> &AlarmOperations::alarmTypes()
 
 void AlarmOperations::install(ServiceSimulator &simulator)
 {
-    const qint64 anchorMs = QDateTime::currentMSecsSinceEpoch();
     simulator.addOperation(QStringLiteral("Rep_SearchAlarm"),
-                           [&simulator, anchorMs](const ServiceSimulator::Call &call) {
-                               return searchAlarms(simulator, anchorMs, call);
-                           });
+                           [&simulator](const ServiceSimulator::Call &call) { return searchAlarms(simulator, call); });
 }

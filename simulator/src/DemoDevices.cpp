@@ -143,12 +143,13 @@ DemoDevices &DemoDevices::of(ServiceSimulator &simulator)
 {
     if (auto *existing = simulator.findChild<DemoDevices *>(QString(), Qt::FindDirectChildrenOnly))
         return *existing;
-    return *new DemoDevices(simulator.data(), &simulator);
+    return *new DemoDevices(simulator.data(), simulator.nowMs(), &simulator);
 }
 
-DemoDevices::DemoDevices(const DemoData &data, QObject *parent)
+DemoDevices::DemoDevices(const DemoData &data, qint64 madeMs, QObject *parent)
     : QObject(parent)
     , m_data(data)
+    , m_madeMs(madeMs)
 {
 }
 
@@ -521,7 +522,6 @@ void DemoDevices::loadHandWritten()
             password = builtIn.value(kDevicePassword);
     }
     m_devicePassword = password.toString();
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
     QSet<QString> seen;
     for (const QJsonValue &entry : list.toArray()) {
         const QJsonObject o = entry.toObject();
@@ -545,9 +545,9 @@ void DemoDevices::loadHandWritten()
         d.homeLat = o.value(QLatin1String("Lat")).toDouble(DemoGeo::kCityLat);
         d.homeLng = o.value(QLatin1String("Lng")).toDouble(DemoGeo::kCityLng);
         d.motion = motionOf(o.value(QLatin1String("Motion")).toString());
-        d.lastSeenMs = now - qint64(o.value(QLatin1String("OfflineHours")).toDouble(24) * kHourMs);
-        d.createMs = dateMs(o.value(QLatin1String("CreateTime")), now - 365 * kDayMs);
-        d.outMs = dateMs(o.value(QLatin1String("OutTime")), now + 365 * kDayMs);
+        d.lastSeenMs = m_madeMs - qint64(o.value(QLatin1String("OfflineHours")).toDouble(24) * kHourMs);
+        d.createMs = dateMs(o.value(QLatin1String("CreateTime")), m_madeMs - 365 * kDayMs);
+        d.outMs = dateMs(o.value(QLatin1String("OutTime")), m_madeMs + 365 * kDayMs);
         d.seed = seedOf(d.Serialnumber);
         d.gfWidth = o.value(QLatin1String("GF_Width")).toInt();
         d.gfLat = d.homeLat;
@@ -598,7 +598,6 @@ void DemoDevices::generateFleet(const QString &root, int count, quint64 fleetSee
     }
     counts[0] = left;
 
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
     const qint64 origin = QDate(2013, 1, 1).startOfDay(Qt::UTC).toMSecsSinceEpoch();
     m_devices.reserve(m_devices.size() + count);
     quint64 index = 0;
@@ -642,7 +641,7 @@ void DemoDevices::generateFleet(const QString &root, int count, quint64 fleetSee
                        : motion < 0.80 ? DemoDevice::Motion::Parked
                        : motion < 0.97 ? DemoDevice::Motion::Offline
                                        : DemoDevice::Motion::Never;
-            d.lastSeenMs = now - qint64(DemoGeo::between(s, 10, 2, 480) * kHourMs);
+            d.lastSeenMs = m_madeMs - qint64(DemoGeo::between(s, 10, 2, 480) * kHourMs);
             d.Electricity = d.motion == DemoDevice::Motion::Offline ? int(DemoGeo::mix(s, 11) % 16)
                                                                     : 20 + int(DemoGeo::mix(s, 11) % 81);
             d.Signal = 1 + int(DemoGeo::mix(s, 12) % 5);

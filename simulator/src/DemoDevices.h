@@ -79,7 +79,8 @@ public:
     // The one instance of this simulator, made on first call.
     static DemoDevices &of(ServiceSimulator &simulator);
 
-    explicit DemoDevices(const DemoData &data, QObject *parent = nullptr);
+    // madeMs: the present they are made at; offline devices went silent hours before it.
+    DemoDevices(const DemoData &data, qint64 madeMs, QObject *parent = nullptr);
 
     const QList<DemoDevice> &all();
     DemoDevice *find(const QString &serialnumber);
@@ -123,6 +124,7 @@ private:
     QJsonObject computedConfig(const DemoDevice &device, const QString &member) const;
 
     const DemoData &m_data;
+    qint64 m_madeMs = 0;
     bool m_built = false;
     QList<DemoDevice> m_devices;
     QHash<QString, qsizetype> m_bySerial;

@@ -13,11 +13,6 @@
 namespace {
 const QLatin1String kSerial("Serialnumber");
 
-qint64 now()
-{
-    return QDateTime::currentMSecsSinceEpoch();
-}
-
 // The service writes the list's times as local texts, not as date texts.
 QJsonValue listTime(qint64 ms, const QString &format = QStringLiteral("yyyy-MM-dd HH:mm:ss"))
 {
@@ -175,7 +170,7 @@ QJsonValue DeviceOperations::deviceList(ServiceSimulator &simulator, const Servi
     const qsizetype pageIndex = qMax(1, AspNetJson::toInt(opt.value(QLatin1String("PageIndex")), 1));
     const qsizetype first = pageSize > 0 ? qMin(found.size(), (pageIndex - 1) * pageSize) : 0;
     const qsizetype last = pageSize > 0 ? qMin(found.size(), first + pageSize) : found.size();
-    const qint64 at = now();
+    const qint64 at = simulator.nowMs();
     QJsonArray rows;
     for (qsizetype i = first; i < last; ++i)
         rows.append(listRow(devices, *found.at(i), at));
@@ -189,7 +184,7 @@ QJsonValue DeviceOperations::deviceDetail(ServiceSimulator &simulator, const Ser
     if (!devices.mayRead(call.loginName, serial))
         return QJsonValue::Null;
     const DemoDevice &d = *devices.find(serial);
-    const qint64 at = now();
+    const qint64 at = simulator.nowMs();
     const DemoFix fix = devices.fix(d, at);
     const bool armed = d.gfWidth >= 1;
     const std::optional<DemoData::Account> owner = simulator.data().account(d.LoginName);
@@ -244,7 +239,8 @@ QJsonValue DeviceOperations::trace(ServiceSimulator &simulator, const ServiceSim
         return nothing;
 
     const qint64 from = qMax(*start, d.createMs);
-    const qint64 until = qMin(*end, d.motion == DemoDevice::Motion::Offline ? qMin(now(), d.lastSeenMs) : now());
+    const qint64 now = simulator.nowMs();
+    const qint64 until = qMin(*end, d.motion == DemoDevice::Motion::Offline ? qMin(now, d.lastSeenMs) : now);
     const QList<TracePoint> points = devices.route(d).points(from, until, kMaxTracePoints);
     if (points.isEmpty())
         return nothing;
@@ -263,7 +259,7 @@ QJsonValue DeviceOperations::arm(ServiceSimulator &simulator, const ServiceSimul
     if (width < 1 || !devices.mayRead(call.loginName, serial))
         return false;
     DemoDevice &d = *devices.find(serial);
-    const DemoFix fix = devices.fix(d, now());
+    const DemoFix fix = devices.fix(d, simulator.nowMs());
     if (!fix.located)
         return false;
     d.gfWidth = width;

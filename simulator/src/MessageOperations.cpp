@@ -177,7 +177,7 @@ void MessageOperations::ensureSeeded(ServiceSimulator &simulator)
         qCWarning(lcSimMessages) << "no seed messages:" << file.errorString();
         return;
     }
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const qint64 now = simulator.nowMs();
     const QScopedValueRollback seeding(g_seeding, true);
     const QJsonArray seeds = QJsonDocument::fromJson(file.readAll()).object().value(QLatin1String("Messages")).toArray();
     for (const QJsonValue &entry : seeds) {
@@ -219,7 +219,9 @@ QString MessageOperations::queueMessage(ServiceSimulator &simulator, const QStri
         url = QString::fromLatin1(kFilePrefix) + name;
     }
 
-    const QDateTime created = message.createTime.isValid() ? message.createTime : QDateTime::currentDateTimeUtc();
+    const QDateTime created = message.createTime.isValid()
+                                  ? message.createTime
+                                  : QDateTime::fromMSecsSinceEpoch(simulator.nowMs(), Qt::UTC);
     const QJsonObject row{
         {QStringLiteral("_id"), id},
         {QStringLiteral("From"), message.from},

@@ -16,13 +16,13 @@
 namespace {
 const QLatin1String kSerial("Serialnumber");
 
-// Histories are made on first use: the simulator starts in every test, most never ask for them.
+// Histories are made on first use: the simulator starts in every test, most never ask for them. A new
+// anchor (a test fixing the present) makes them afresh.
 class Histories
 {
 public:
     explicit Histories(ServiceSimulator &simulator)
         : m_simulator(simulator)
-        , m_anchorMs(QDateTime::currentMSecsSinceEpoch())
     {
     }
 
@@ -36,6 +36,10 @@ public:
             ReportQuery::device(m_simulator, call.loginName, AspNetJson::toText(serial));
         if (!device || !device->isObd())
             return {std::nullopt, nullptr};
+        if (m_anchorMs != m_simulator.anchorMs()) {
+            m_anchorMs = m_simulator.anchorMs();
+            m_cache.clear();
+        }
         auto found = m_cache.find(device->serialNumber);
         if (found == m_cache.end())
             found = m_cache.insert(device->serialNumber,
@@ -46,7 +50,7 @@ public:
 
 private:
     ServiceSimulator &m_simulator;
-    qint64 m_anchorMs;
+    qint64 m_anchorMs = 0;
     QHash<QString, std::shared_ptr<ObdHistory>> m_cache;
 };
 

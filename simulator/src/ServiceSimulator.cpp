@@ -112,6 +112,21 @@ void ServiceSimulator::setAccessKey(const QString &key)
     m_accessKey = key;
 }
 
+qint64 ServiceSimulator::nowMs() const
+{
+    return m_fixedNowMs.value_or(QDateTime::currentMSecsSinceEpoch());
+}
+
+qint64 ServiceSimulator::anchorMs() const
+{
+    return m_fixedNowMs.value_or(m_startMs);
+}
+
+void ServiceSimulator::setNow(const QDateTime &at)
+{
+    m_fixedNowMs = at.isValid() ? std::optional<qint64>(at.toMSecsSinceEpoch()) : std::nullopt;
+}
+
 void ServiceSimulator::addOperation(const QString &name, Handler handler, bool isPublic)
 {
     m_operations.insert(name, {std::move(handler), isPublic});

@@ -6,6 +6,7 @@
 #include "SimFault.h"
 #include "SimFaultTable.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QHostAddress>
 #include <QJsonObject>
@@ -16,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QTcpSocket;
 class SimHttpServer;
@@ -55,6 +57,15 @@ public:
 
     QString accessKey() const;
     void setAccessKey(const QString &key);
+
+    // The present as the operations see it: the wall clock, or the moment setNow fixed, which stands still.
+    qint64 nowMs() const;
+    // What the demo data's past counts back from (the OBD drives, the alarms, the SIM bills): the moment the
+    // simulator started, or the one setNow fixed.
+    qint64 anchorMs() const;
+    // Fixes the present at `at`; an invalid QDateTime gives back the wall clock. The devices take the present
+    // of their first use (offline ones went silent hours before it): fix it before a request reads them.
+    void setNow(const QDateTime &at);
 
     // Operations under "Server/Mobileservice.asmx/". A session is required unless public is true.
     void addOperation(const QString &name, Handler handler, bool isPublic = false);
@@ -104,6 +115,8 @@ private:
     quint16 m_port = 0;
     DemoData m_data;
     QString m_accessKey = QString::fromLatin1(kDefaultAccessKey);
+    qint64 m_startMs = QDateTime::currentMSecsSinceEpoch();
+    std::optional<qint64> m_fixedNowMs;
     QHash<QString, std::pair<Handler, bool>> m_operations;
     QList<std::pair<QString, RouteHandler>> m_routes;
     SimFaultTable m_faults;

@@ -48,7 +48,7 @@ QJsonObject bill(const ReportQuery::Device &device, const QDate &anchorDay, int 
     };
 }
 
-QJsonValue searchHistory(ServiceSimulator &simulator, const QDate &anchorDay, const ServiceSimulator::Call &call)
+QJsonValue searchHistory(ServiceSimulator &simulator, const ServiceSimulator::Call &call)
 {
     const QJsonObject opt = call.body().value(QLatin1String("opt")).toObject();
     const QString phone = AspNetJson::toText(opt.value(QLatin1String("PhoneNum"))).trimmed();
@@ -57,6 +57,7 @@ QJsonValue searchHistory(ServiceSimulator &simulator, const QDate &anchorDay, co
         return ReportQuery::page(0, {});
 
     const QString report = AspNetJson::toText(opt.value(QLatin1String("RepId"))).trimmed();
+    const QDate anchorDay = QDateTime::fromMSecsSinceEpoch(simulator.anchorMs()).date();
     QList<QJsonObject> bills;
     for (int back = 0; back < SimHistoryOperations::kMonths; ++back) {
         QJsonObject row = bill(*device, anchorDay, back);
@@ -74,9 +75,6 @@ QJsonValue searchHistory(ServiceSimulator &simulator, const QDate &anchorDay, co
 
 void SimHistoryOperations::install(ServiceSimulator &simulator)
 {
-    const QDate anchorDay = QDate::currentDate();
     simulator.addOperation(QStringLiteral("SearchEUnicomHistory"),
-                           [&simulator, anchorDay](const ServiceSimulator::Call &call) {
-                               return searchHistory(simulator, anchorDay, call);
-                           });
+                           [&simulator](const ServiceSimulator::Call &call) { return searchHistory(simulator, call); });
 }

@@ -83,7 +83,7 @@ void SpeedCameraStore::seed()
         }
     }
 
-    const qint64 now = QDateTime::currentMSecsSinceEpoch() / 60000 * 60000;
+    const qint64 now = m_simulator.nowMs() / 60000 * 60000;
     const QUuid space(QStringLiteral("{5c3a2f61-8d4e-4b0a-9f1e-2a7c6d9e0b13}"));
     auto add = [&](const DemoDevice &reporter, int n) {
         const quint64 s = DemoGeo::mix(reporter.seed, 7000 + quint64(n));
@@ -202,7 +202,7 @@ QJsonValue SpeedCameraStore::save(const ServiceSimulator::Call &call)
     camera.speed = *speed;
     const QDateTime created = QLocale::c().toDateTime(AspNetJson::toText(o.value(QLatin1String("CreteTime"))),
                                                       QStringLiteral("MM/dd/yyyy HH:mm:ss"));
-    camera.createMs = created.isValid() ? created.toMSecsSinceEpoch() : QDateTime::currentMSecsSinceEpoch();
+    camera.createMs = created.isValid() ? created.toMSecsSinceEpoch() : m_simulator.nowMs();
 
     QList<SpeedCamera> &all = points();
     const auto same = std::find_if(all.begin(), all.end(), [&](const SpeedCamera &c) { return c.id == camera.id; });

@@ -4,6 +4,7 @@
 #include "DeviceWarnCell.h"
 #include "DeviceWarningVC.h"
 #include "FaultRows.h"
+#include "LocalTimeZone.h"
 #include "MessageInfoVC.h"
 #include "MessageScreens.h"
 #include "NavigationItem.h"
@@ -24,7 +25,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QDateTime kBase = QDateTime::currentDateTime().addSecs(-3600);
+// The messages' times: a morning away from any change of clocks.
+const QDateTime kBase(QDate(2026, 1, 14), QTime(10, 0));
 
 // The message tab as the fourth tab of a main interface, in the application's navigation controller.
 struct TabFixture : MessagesFixture
@@ -223,6 +225,32 @@ private Q_SLOTS:
         QCOMPARE(rows.first().context.toString(), QStringLiteral("newest"));
         QCOMPARE(rows.first().id_.toString(), QStringLiteral("n"));
         QCOMPARE(DBManager::selectUserMessageQueryByUserName(user, peer).size(), 2);
+    }
+
+    // In the hour repeated when clocks go back (Sydney, 4 April 2027, 02:00 to 03:00) a stored local time names
+    // two instants: a later message of that hour, either time round, still takes its peer's row.
+    void aLaterMessageInTheRepeatedHourTakesTheRow_data()
+    {
+        QTest::addColumn<QDateTime>("first");   // 02:30 on the clock
+        QTest::newRow("first time round") << QDateTime(QDate(2027, 4, 3), QTime(15, 30), Qt::UTC);
+        QTest::newRow("second time round") << QDateTime(QDate(2027, 4, 3), QTime(16, 30), Qt::UTC);
+    }
+
+    void aLaterMessageInTheRepeatedHourTakesTheRow()
+    {
+        QFETCH(QDateTime, first);
+        const LocalTimeZone zone("Australia/Sydney");
+        MessagesFixture f;
+        const QString user = QStringLiteral("demo");
+        for (const UserMessageQuery &m :
+             {MessagesFixture::message(QStringLiteral("a1"), QStringLiteral("alpha"), user, 3, first, QStringLiteral("old")),
+              MessagesFixture::message(QStringLiteral("b1"), QStringLiteral("beta"), user, 3, first.addSecs(60), QStringLiteral("newer")),
+              MessagesFixture::message(QStringLiteral("a2"), user, QStringLiteral("alpha"), 3, first.addSecs(120), QStringLiteral("newest"))})
+            QVERIFY(MessageInbox::storeMessage(m));
+        const QList<UserMessageList> rows = DBManager::selectUserMessageListByUserName(user);
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows.first().from.toString(), QStringLiteral("alpha"));
+        QCOMPARE(rows.first().context.toString(), QStringLiteral("newest"));
     }
 
     void nextPollFollowsTheOutcome_data()

@@ -1,3 +1,4 @@
+#include "LocalTimeZone.h"
 #include "MessageFrame.h"
 #include "MessageTimeText.h"
 #include "TestRegistry.h"
@@ -126,43 +127,53 @@ private Q_SLOTS:
         QVERIFY(frame.contentF().right() <= 320);
     }
 
-    // Both interfaces, each from its own table; the digits stay Western whatever the default locale.
+    // Both interfaces, each from its own table; the digits stay Western whatever the default locale. Ages are
+    // whole 24-hour periods, so across the night clocks went forward (New York, 10 March 2024) a message a day
+    // old was written an hour earlier on the clock.
     void timeTexts_data()
     {
+        QTest::addColumn<QByteArray>("zone");
         QTest::addColumn<QString>("language");
         QTest::addColumn<qint64>("age");
         QTest::addColumn<QString>("tab");
         QTest::addColumn<QString>("bubble");
         struct Row
         {
+            const char *zone;
             const char *name;
             qint64 age;
             const char *enTab, *enBubble, *zhTab, *zhBubble;
         };
         const QList<Row> rows{
-            {"0 s", 0, "15:30", "15:30", "15:30", "15:30"},
-            {"86399 s", 86399, "15:30", "15:30", "15:30", "15:30"},
-            {"86400 s", 86400, "Yesterday", "Yesterday 15:30", "昨天", "昨天 15:30"},
-            {"30 h", 30 * 3600, "Yesterday", "Yesterday 09:30", "昨天", "昨天 09:30"},
-            {"48 h", 48 * 3600, "03/08/2024", "03/08 15:30", "03月08日", "03月08日15:30"},
-            {"3 days", 3 * 86400, "03/07/2024", "03/07 15:30", "03月07日", "03月07日15:30"},
-            {"an hour ahead: today", -3600, "16:30", "16:30", "16:30", "16:30"},
-            {"two days ahead: a date", -2 * 86400, "03/12/2024", "03/12 15:30", "03月12日", "03月12日15:30"},
+            {"UTC", "0 s", 0, "15:30", "15:30", "15:30", "15:30"},
+            {"UTC", "86399 s", 86399, "15:30", "15:30", "15:30", "15:30"},
+            {"UTC", "86400 s", 86400, "Yesterday", "Yesterday 15:30", "昨天", "昨天 15:30"},
+            {"UTC", "30 h", 30 * 3600, "Yesterday", "Yesterday 09:30", "昨天", "昨天 09:30"},
+            {"UTC", "48 h", 48 * 3600, "03/08/2024", "03/08 15:30", "03月08日", "03月08日15:30"},
+            {"UTC", "3 days", 3 * 86400, "03/07/2024", "03/07 15:30", "03月07日", "03月07日15:30"},
+            {"UTC", "an hour ahead: today", -3600, "16:30", "16:30", "16:30", "16:30"},
+            {"UTC", "two days ahead: a date", -2 * 86400, "03/12/2024", "03/12 15:30", "03月12日", "03月12日15:30"},
+            {"America/New_York", "86399 s across the change", 86399, "14:30", "14:30", "14:30", "14:30"},
+            {"America/New_York", "86400 s across the change", 86400, "Yesterday", "Yesterday 14:30", "昨天", "昨天 14:30"},
+            {"America/New_York", "48 h across the change", 48 * 3600, "03/08/2024", "03/08 14:30", "03月08日", "03月08日14:30"},
         };
         for (const Row &row : rows) {
-            QTest::addRow("en, %s", row.name)
-                << QStringLiteral("en") << row.age << QString::fromUtf8(row.enTab) << QString::fromUtf8(row.enBubble);
-            QTest::addRow("zh_CN, %s", row.name)
-                << QStringLiteral("zh-Hans") << row.age << QString::fromUtf8(row.zhTab) << QString::fromUtf8(row.zhBubble);
+            QTest::addRow("en, %s, %s", row.zone, row.name) << QByteArray(row.zone) << QStringLiteral("en") << row.age
+                                                             << QString::fromUtf8(row.enTab) << QString::fromUtf8(row.enBubble);
+            QTest::addRow("zh_CN, %s, %s", row.zone, row.name)
+                << QByteArray(row.zone) << QStringLiteral("zh-Hans") << row.age << QString::fromUtf8(row.zhTab)
+                << QString::fromUtf8(row.zhBubble);
         }
     }
 
     void timeTexts()
     {
+        QFETCH(QByteArray, zone);
         QFETCH(QString, language);
         QFETCH(qint64, age);
         QFETCH(QString, tab);
         QFETCH(QString, bubble);
+        const LocalTimeZone pinned(zone.constData());
         const QString before = Texts::language();
         const QLocale defaultLocale;
         const auto restore = qScopeGuard([&] {
@@ -171,9 +182,10 @@ private Q_SLOTS:
         });
         Texts::useLanguages({language});
         QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::Egypt));
-        const QDateTime time = kNow.addSecs(-age);
-        QCOMPARE(MessageTimeText::tabText(time, kNow), tab);
-        QCOMPARE(MessageTimeText::bubbleText(time, kNow), bubble);
+        const QDateTime now(QDate(2024, 3, 10), QTime(15, 30));
+        const QDateTime time = now.addSecs(-age);
+        QCOMPARE(MessageTimeText::tabText(time, now), tab);
+        QCOMPARE(MessageTimeText::bubbleText(time, now), bubble);
     }
 
     void noTimeGivesNoText()

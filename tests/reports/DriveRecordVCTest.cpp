@@ -33,7 +33,10 @@ namespace {
 
 const QString kDrives = QStringLiteral("SearchDriverRecord");
 const QDateTime kFirstStart(QDate(2014, 5, 3), QTime(8, 5, 9));
-constexpr int kSuvDrives = 37;   // in the simulator
+// The simulator's present for its own drives. Their times follow local midnights: late in the evening, when the
+// day's drives have ended, on a day without a change of clocks, the drives are the same in every zone.
+const QDateTime kSimNow(QDate(2026, 1, 14), QTime(22, 0));
+constexpr int kSuvDrives = 38;   // in the simulator at kSimNow
 
 QJsonObject drive(int index)
 {
@@ -186,6 +189,7 @@ private Q_SLOTS:
     void aMovingListPagesToItsEnd()
     {
         DrivesFixture f;
+        f.session.sim().setNow(kSimNow);
         SimMovingList::install(f.session.sim(), kDrives, [](QJsonObject row, int n) {
             const auto date = [](const QDateTime &at) {
                 return QStringLiteral("/Date(%1)/").arg(at.toMSecsSinceEpoch());

@@ -2,6 +2,7 @@
 #include "TestClient.h"
 #include "TestRegistry.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QRegularExpression>
 #include <QTest>
@@ -52,6 +53,8 @@ void AccountOperationsTest::loginOpensSession()
 {
     ServiceSimulator simulator;
     QVERIFY(simulator.listen());
+    // Which devices are past their paid service depends on the day.
+    simulator.setNow(QDateTime(QDate(2026, 1, 14), QTime(12, 0)));
     TestClient client(simulator);
 
     const TestAnswer login = client.post(QStringLiteral("Login"),

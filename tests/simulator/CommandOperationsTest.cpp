@@ -4,6 +4,7 @@
 #include "SimulatorTest.h"
 #include "TestRegistry.h"
 
+#include <QDateTime>
 #include <QTest>
 
 namespace {
@@ -187,7 +188,7 @@ private Q_SLOTS:
         QVERIFY(!devicePassword().isEmpty());
         DemoData demo;
         QVERIFY(demo.loadJson(data));
-        DemoDevices devices(demo);
+        DemoDevices devices(demo, QDateTime::currentMSecsSinceEpoch());
         QCOMPARE(devices.isDevicePassword(tried), accepted);
     }
 

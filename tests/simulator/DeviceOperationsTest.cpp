@@ -198,7 +198,7 @@ void DeviceOperationsTest::generationMakesTheDealersBranch()
 {
     DemoData data;
     QVERIFY(data.loadBuiltIn());
-    DemoDevices devices(data);
+    DemoDevices devices(data, QDateTime::currentMSecsSinceEpoch());
     QCOMPARE(devices.all().size(), kDealerBranch + 40);
 }
 

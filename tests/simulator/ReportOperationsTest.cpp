@@ -18,6 +18,9 @@ const QString kObd21 = QStringLiteral("860000000210001");
 const QString kTracker = QStringLiteral("860000000020001");   // the demo account's, of another family
 const QString kObdPhone = QStringLiteral("13912340006");
 constexpr int kAlarmTypes = 14;
+// The simulator's present: its OBD past, alarms and bills count back from it. No clocks change in the weeks
+// before it, so its days are whole in every zone.
+const QDateTime kNow(QDate(2026, 1, 14), QTime(12, 0));
 
 QString member(const char *name)
 {
@@ -41,10 +44,14 @@ qint64 serviceMs(const QJsonValue &date)
     return match.hasMatch() ? match.captured(1).toLongLong() : -1;
 }
 
-// The simulator with login's session.
+// The simulator with login's session, at kNow.
 struct Session : DemoSession
 {
-    explicit Session(const QString &login = QStringLiteral("demo")) { start(login); }
+    explicit Session(const QString &login = QStringLiteral("demo"))
+    {
+        start(login);
+        simulator().setNow(kNow);
+    }
 };
 
 QJsonObject alarmBody(const QJsonValue &serial, const QJsonValue &type, int pageIndex, int pageSize)
@@ -154,12 +161,14 @@ void ReportOperationsTest::alarmsCoverEveryTypeNewestFirst()
                                 .toObject().value(QLatin1String("rows")).toArray();
     QSet<int> types;
     QSet<QString> ids;
-    qint64 previous = std::numeric_limits<qint64>::max();
+    // Within the three weeks before the present, the newest at least an hour old.
+    const qint64 weeksBefore = kNow.addDays(-21).toMSecsSinceEpoch();
+    qint64 previous = kNow.addSecs(-3600).toMSecsSinceEpoch();
     for (const QJsonValue &row : rows) {
         types.insert(row[QLatin1String("AlarmType")].toInt());
         ids.insert(row[QLatin1String("_id")].toString());
         const qint64 time = serviceMs(row[QLatin1String("GpsTime")]);
-        QVERIFY(time > 0 && time <= previous);
+        QVERIFY(time > weeksBefore && time <= previous);
         previous = time;
         QVERIFY(!row[QLatin1String("AlarmTypeStr")].toString().isEmpty());
         QVERIFY(row[QLatin1String("Lat")].isDouble() && row[QLatin1String("Lng")].isDouble());
@@ -304,7 +313,7 @@ void ReportOperationsTest::drivesAreConsistent()
     for (const QJsonValue &drive : drives) {
         const qint64 start = serviceMs(drive[QLatin1String("StartTime")]);
         const qint64 end = serviceMs(drive[QLatin1String("EndTime")]);
-        QVERIFY(start > 0 && start < end && end < QDateTime::currentMSecsSinceEpoch());
+        QVERIFY(start > 0 && start < end && end < kNow.toMSecsSinceEpoch());
         QVERIFY(start < previousStart);   // newest first
         previousStart = start;
         const int startKm = drive[QLatin1String("StartObdInfo")][QLatin1String("V041")].toString().toInt();
@@ -351,11 +360,10 @@ void ReportOperationsTest::mileageDaysFilterByPeriod()
     QCOMPARE(allKm, driveKm);
 
     // The journey screen's default: from 00:00 a month ago up to now.
-    const QDateTime now = QDateTime::currentDateTime();
-    const QJsonArray month = days(requestTime(now.addMonths(-1).date().startOfDay()), requestTime(now));
-    QCOMPARE(month.size(), now.addMonths(-1).date().daysTo(now.date()) + 1);
+    const QJsonArray month = days(requestTime(kNow.addMonths(-1).date().startOfDay()), requestTime(kNow));
+    QCOMPARE(month.size(), kNow.addMonths(-1).date().daysTo(kNow.date()) + 1);
     QCOMPARE(month.last()[QLatin1String("DateTime")], all.last()[QLatin1String("DateTime")]);
-    QCOMPARE(days(requestTime(now.addDays(-2)), requestTime(now.addDays(-3))).size(), 0);
+    QCOMPARE(days(requestTime(kNow.addDays(-2)), requestTime(kNow.addDays(-3))).size(), 0);
     QVERIFY(session.d(QStringLiteral("SearchRep_OBDMilList"), opt({{member("Serialnumber"), kTracker}})).toArray().isEmpty());
 }
 
@@ -429,7 +437,7 @@ void ReportOperationsTest::simHistory_data()
     QTest::newRow("first page") << QStringLiteral("demo") << kObdPhone << QString() << 1 << 12 << 10;
     QTest::newRow("second page") << QStringLiteral("demo") << kObdPhone << QString() << 2 << 12 << 2;
     QTest::newRow("one report") << QStringLiteral("demo") << kObdPhone
-                                << QDate::currentDate().toString(QStringLiteral("'R'yyyyMM")) << 1 << 1 << 1;
+                                << kNow.toString(QStringLiteral("'R'yyyyMM")) << 1 << 1 << 1;
     QTest::newRow("unknown report") << QStringLiteral("demo") << kObdPhone << QStringLiteral("R0") << 1 << 0 << 0;
     QTest::newRow("unknown number") << QStringLiteral("demo") << QStringLiteral("10000000000") << QString() << 1 << 0 << 0;
     QTest::newRow("blank number") << QStringLiteral("demo") << QString() << QString() << 1 << 0 << 0;

@@ -1,6 +1,8 @@
 #include "MessageInbox.h"
 
 #include "DBManager.h"
+#include "LocalDates.h"
+#include "LocalZone.h"
 #include "SqliteDatabase.h"
 #include "ValueKinds.h"
 
@@ -14,14 +16,23 @@ bool isOwnMessage(const UserMessageQuery &message)
            && ValueKinds::display(message.from) == ValueKinds::display(message.userName);
 }
 
-// A message without a time counts as the earliest, as the store sorts it.
+// The time as the store reads it back. Stored times are local texts without their offset: in the hour repeated
+// when clocks go back such a text names two instants, and the store reads it as one of them.
+std::optional<QDateTime> asStored(const QDateTime &time)
+{
+    return LocalZone().parse(LocalDates::format(time, LocalDates::kStorePattern).toUtf8(), LocalDates::kStorePattern);
+}
+
+// A message without a time counts as the earliest, as the store sorts it. The row's time is only known as the
+// store reads it, so the message's is compared as the store will read it.
 bool isOlderThanRow(const UserMessageQuery &message, const UserMessageList &row)
 {
     if (!row.createTime || !row.createTime->isValid())
         return false;
     if (!message.createTime || !message.createTime->isValid())
         return true;
-    return *message.createTime < *row.createTime;
+    const std::optional<QDateTime> stored = asStored(*message.createTime);
+    return !stored || *stored < *row.createTime;
 }
 
 } // namespace

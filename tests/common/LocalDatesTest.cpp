@@ -98,6 +98,17 @@ private Q_SLOTS:
                 QCOMPARE(Tool::stringFromDate(read), text);
             }
         }
+        // The store's bulk reader reads it alike, whichever offset it remembers from the text before.
+        const LocalZone reader{QTimeZone(zone)};
+        const QString stored = day.toString(QStringLiteral("yyyy/MM/dd")) + text.mid(10);
+        for (const int neighbour : {-1, 1}) {
+            reader.parse(day.addDays(neighbour).toString(QStringLiteral("yyyy/MM/dd")).toLatin1() + text.mid(10).toLatin1(),
+                         LocalDates::kStorePattern);
+            const std::optional<QDateTime> read = reader.parse(stored.toLatin1(), LocalDates::kStorePattern);
+            QVERIFY(read);
+            if (instant.isValid())
+                QCOMPARE(read->toMSecsSinceEpoch(), instant.toMSecsSinceEpoch());
+        }
     }
 
     void writtenInTheLocalZoneWithLatinDigits()
@@ -152,6 +163,16 @@ private Q_SLOTS:
             QCOMPARE(read->toMSecsSinceEpoch(), expected.toMSecsSinceEpoch());
         }
         QCOMPARE(reader.parse(QByteArrayView("2024/02/30 00:00:00"), LocalDates::kStorePattern), std::nullopt);
+    }
+
+    void bulkReadingAfterASkippedTime()
+    {
+        // A time the zone skips has no offset of its own: the texts read after it keep theirs.
+        const LocalZone reader{QTimeZone("America/New_York")};
+        QVERIFY(reader.parse(QByteArrayView("2027/03/14 02:30:00"), LocalDates::kStorePattern));
+        const std::optional<QDateTime> winter = reader.parse(QByteArrayView("2027/01/15 08:00:00"), LocalDates::kStorePattern);
+        QVERIFY(winter);
+        QCOMPARE(winter->toMSecsSinceEpoch(), utc(2027, 1, 15, 13, 0).toMSecsSinceEpoch());
     }
 
     void replayWindowDefaultsToTheLastSixHours_data()

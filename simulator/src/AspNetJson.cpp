@@ -1,5 +1,6 @@
 #include "AspNetJson.h"
 
+#include <QDateTime>
 #include <QLocale>
 
 #include <cmath>
@@ -43,4 +44,20 @@ QString AspNetJson::toText(const QJsonValue &value)
     if (value.isBool())
         return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
     return {};
+}
+
+std::optional<qint64> AspNetJson::localTime(const QJsonValue &value)
+{
+    const QDateTime time = QLocale::c().toDateTime(toText(value).trimmed(), QStringLiteral("MM/dd/yyyy HH:mm:ss"));
+    if (!time.isValid())
+        return std::nullopt;
+    // The parser answers with either instant of a repeated hour (the later where clocks go back to midnight).
+    // Offsets change months apart: a day before, the offset is the one before any change near the text.
+    const qint64 picked = time.toMSecsSinceEpoch();
+    const qint64 wall = QDateTime(time.date(), time.time(), Qt::UTC).toMSecsSinceEpoch();
+    const int before = QDateTime::fromMSecsSinceEpoch(picked - 86400000LL).offsetFromUtc();
+    const qint64 earlier = wall - before * 1000LL;
+    if (earlier < picked && QDateTime::fromMSecsSinceEpoch(earlier).offsetFromUtc() == before)
+        return earlier;
+    return picked;
 }

@@ -3,6 +3,8 @@
 #include <QJsonValue>
 #include <QString>
 
+#include <optional>
+
 // Value forms of an ASP.NET JSON service, both ways.
 class AspNetJson
 {
@@ -16,4 +18,8 @@ public:
     static bool toBool(const QJsonValue &value);
     // Absent and null give an empty text; numbers are written out.
     static QString toText(const QJsonValue &value);
+    // A local time as the phone writes it, "MM/dd/yyyy HH:mm:ss" (blanks around it ignored), in ms since the
+    // epoch; none when it does not match. A time of the hour repeated when clocks go back names two instants:
+    // the earlier is read, as the phone reads its own texts.
+    static std::optional<qint64> localTime(const QJsonValue &value);
 };

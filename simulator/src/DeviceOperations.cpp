@@ -96,24 +96,6 @@ QJsonValue lastLocation(DemoDevices &devices, const DemoDevice &d, const DemoFix
     };
 }
 
-// A window end as the phone writes it, a local text. In the hour repeated when clocks go back it names two
-// instants, and the parser answers with either (the later where the clocks go back to midnight); the earlier
-// is taken (the offset before the change), as the phone reads its own texts.
-std::optional<qint64> requestTime(const QJsonValue &value)
-{
-    const QDateTime time = QLocale::c().toDateTime(AspNetJson::toText(value).trimmed(),
-                                                   QStringLiteral("MM/dd/yyyy HH:mm:ss"));
-    if (!time.isValid())
-        return std::nullopt;
-    const qint64 picked = time.toMSecsSinceEpoch();
-    const qint64 wall = QDateTime(time.date(), time.time(), Qt::UTC).toMSecsSinceEpoch();
-    // Offsets change months apart: a day before, the offset is the one before any change near the text.
-    const int before = QDateTime::fromMSecsSinceEpoch(picked - 86400000LL).offsetFromUtc();
-    const qint64 earlier = wall - before * 1000LL;
-    if (earlier < picked && QDateTime::fromMSecsSinceEpoch(earlier).offsetFromUtc() == before)
-        return earlier;
-    return picked;
-}
 } // namespace
 
 void DeviceOperations::install(ServiceSimulator &simulator)
@@ -227,8 +209,8 @@ QJsonValue DeviceOperations::trace(ServiceSimulator &simulator, const ServiceSim
     const QJsonObject body = call.body();
     // "Sreialnumber": so spelt by the service.
     const QString serial = AspNetJson::toText(body.value(QLatin1String("Sreialnumber")));
-    const std::optional<qint64> start = requestTime(body.value(QLatin1String("StartTime")));
-    const std::optional<qint64> end = requestTime(body.value(QLatin1String("EndTime")));
+    const std::optional<qint64> start = AspNetJson::localTime(body.value(QLatin1String("StartTime")));
+    const std::optional<qint64> end = AspNetJson::localTime(body.value(QLatin1String("EndTime")));
     DemoDevices &devices = DemoDevices::of(simulator);
     // Every way of having nothing to replay answers as a device that did not move.
     const QJsonValue nothing{QString()};

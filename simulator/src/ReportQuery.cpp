@@ -4,7 +4,6 @@
 #include "DemoDevices.h"
 #include "ServiceSimulator.h"
 
-#include <QLocale>
 #include <QRegularExpression>
 
 ReportQuery::Window ReportQuery::window(const QJsonValue &pageIndex, const QJsonValue &pageSize, qsizetype rowCount)
@@ -30,10 +29,10 @@ std::optional<QDateTime> ReportQuery::requestTime(const QJsonValue &value)
     static const QRegularExpression serviceDate(QStringLiteral("^/Date\\((-?\\d+)\\)/$"));
     if (const QRegularExpressionMatch match = serviceDate.match(text); match.hasMatch())
         return QDateTime::fromMSecsSinceEpoch(match.captured(1).toLongLong());
-    const QDateTime local = QLocale::c().toDateTime(text, QStringLiteral("MM/dd/yyyy HH:mm:ss"));
-    if (!local.isValid())
+    const std::optional<qint64> local = AspNetJson::localTime(text);
+    if (!local)
         return std::nullopt;
-    return local;
+    return QDateTime::fromMSecsSinceEpoch(*local);
 }
 
 QString ReportQuery::objectId(quint32 high, quint64 low)

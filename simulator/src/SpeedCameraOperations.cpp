@@ -6,7 +6,6 @@
 
 #include <QDateTime>
 #include <QJsonArray>
-#include <QLocale>
 #include <QUuid>
 
 #include <algorithm>
@@ -200,9 +199,7 @@ QJsonValue SpeedCameraStore::save(const ServiceSimulator::Call &call)
     camera.lat = *lat;
     camera.lng = *lng;
     camera.speed = *speed;
-    const QDateTime created = QLocale::c().toDateTime(AspNetJson::toText(o.value(QLatin1String("CreteTime"))),
-                                                      QStringLiteral("MM/dd/yyyy HH:mm:ss"));
-    camera.createMs = created.isValid() ? created.toMSecsSinceEpoch() : m_simulator.nowMs();
+    camera.createMs = AspNetJson::localTime(o.value(QLatin1String("CreteTime"))).value_or(m_simulator.nowMs());
 
     QList<SpeedCamera> &all = points();
     const auto same = std::find_if(all.begin(), all.end(), [&](const SpeedCamera &c) { return c.id == camera.id; });

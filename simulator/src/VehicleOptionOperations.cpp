@@ -5,7 +5,6 @@
 #include "DemoDevices.h"
 
 #include <QDateTime>
-#include <QLocale>
 
 namespace {
 
@@ -43,10 +42,10 @@ std::optional<QJsonValue> stored(const QJsonValue &value, Kind kind)
 {
     if (kind == Kind::Date) {
         // The phone writes the local time of the machine it shares with the simulator.
-        const QDateTime time = QLocale::c().toDateTime(value.toString(), QStringLiteral("MM/dd/yyyy HH:mm:ss"));
-        if (!time.isValid())
+        const std::optional<qint64> time = AspNetJson::localTime(value.toString());
+        if (!time)
             return std::nullopt;
-        return AspNetJson::date(time.toMSecsSinceEpoch());
+        return AspNetJson::date(*time);
     }
     if (kind == Kind::Switch) {
         if (value.toString() == QLatin1String("True"))

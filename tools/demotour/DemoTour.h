@@ -1,7 +1,7 @@
 #pragma once
 
+#include "TourRun.h"
 #include "TourScreens.h"
-#include "TourStage.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -17,8 +17,8 @@ class AppDelegate;
 // finger would.
 //
 // A stage that is not ready in time is shot as it stands; one that finds no screen to open or no control to
-// tap goes without its picture. With check set either counts as failed, as does a blank picture, and the tour
-// ends with status 1 naming them.
+// tap goes without its picture; a window still moving at a stage's limit ends the tour (TourRun). With check set
+// each counts as failed, as does a blank picture, and the tour ends with status 1 naming them.
 class DemoTour : public QObject
 {
     Q_OBJECT
@@ -33,7 +33,7 @@ public:
         int settleMs = kSettleMs;   // time for a screen's first answers before its picture
     };
 
-
+    // The login screen's limit, counted from the start; the stages after it have their own.
     static constexpr int kGiveUpMs = 150000;
 
     DemoTour(AppDelegate &delegate, const Options &options, QObject *parent = nullptr);
@@ -42,28 +42,20 @@ public:
     QStringList failures() const { return m_failures; }
 
 private:
-    enum class Step { LoginScreen, Login, MainInterface, Tabs, Stages, Done };
+    enum class Step { LoginScreen, Login };
 
     void poll();
-    void runStage();
-    void missed(const QString &stage);
-    void nextStage();
-    QString stageName(int index) const;
-    bool windowSettled(int settleMs) const;
+    bool windowAtRest() const;
     void shoot(const QString &name);
     void fail(const QString &what);
+    void report();
     void finish(int exitCode);
 
     TourScreens m_screens;
     Options m_options;
     QTimer m_poll;
-    QElapsedTimer m_sinceStep;
     QElapsedTimer m_sinceStart;
     Step m_step = Step::LoginScreen;
-    int m_tab = 0;
-    QList<TourStage> m_stages;
-    int m_stage = -1;
-    bool m_stageStarted = false;
-    bool m_stagePrepared = false;
+    TourRun m_run;
     QStringList m_failures;
 };

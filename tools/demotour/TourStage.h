@@ -11,7 +11,7 @@ struct TourStage
     QString picture;                         // empty: a step on the way to the next picture, not shot
     std::function<bool()> start;
     std::function<bool()> ready;             // its own screen shows: the one it opened, or the control it needs
-    int atMostMs;                            // a stage not ready by then is shot as it stands, and counts as failed
+    int atMostMs;                            // each of its waits ends by then, window at rest or not (TourRun)
     std::function<bool()> beforeShot = {};   // once ready; the picture follows when the window settled again
     std::function<bool()> afterShot = {};    // closes what the stage opened over the window (alerts)
     int settleMs = -1;                       // time for the screen's first answers; -1: the tour's usual

@@ -8,8 +8,8 @@ namespace TourStages {
 
 QList<TourStage> all(TourScreens &screens, QObject *context)
 {
-    return tracking(screens, context) + places(screens, context) + messages(screens) + operations(screens, context)
-           + reports(screens) + webPages(screens, context);
+    return tabs(screens) + tracking(screens, context) + places(screens, context) + messages(screens)
+           + operations(screens, context) + reports(screens) + webPages(screens, context);
 }
 
 TourStage loadDevices(TourScreens &screens, QObject *context)

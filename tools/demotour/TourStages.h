@@ -7,10 +7,13 @@
 class QObject;
 class TourScreens;
 
-// The tour's stages after the login and the tabs, by topic; context holds what they connect and ask.
+// The tour's stages after the login, by topic; context holds what they connect and ask.
 namespace TourStages {
 
 QList<TourStage> all(TourScreens &screens, QObject *context);
+
+// The main interface's tabs, the login tapped: each one's picture once its first answers are in.
+QList<TourStage> tabs(TourScreens &screens);
 
 // A step that reads the demo account's devices afresh (TourScreens::devices), ready once they are in.
 TourStage loadDevices(TourScreens &screens, QObject *context);

@@ -1,3 +1,4 @@
+#include "FaultRows.h"
 #include "PlacesTestSupport.h"
 #include "ScreenHost.h"
 
@@ -272,8 +273,10 @@ private Q_SLOTS:
         QCOMPARE(serials().mid(0, 3), (QStringList{QStringLiteral("ADDED2"), QStringLiteral("ADDED1"), QStringLiteral("D1")}));
     }
 
+    void aFailedDeviceLoadKeepsTheRowsAndSaysSo_data() { addReadFaultRows(); }
     void aFailedDeviceLoadKeepsTheRowsAndSaysSo()
     {
+        QFETCH(SimFault, fault);
         CloudDogHost host(true);
         CloudDogTV &screen = host.screen();
         screen.doDeviceList();
@@ -281,11 +284,19 @@ private Q_SLOTS:
         const qsizetype held = screen.deviceDataList().size();
         QVERIFY(held > 0);
         Helper::setNoticeTiming({std::chrono::milliseconds(300), std::chrono::milliseconds(1)});
-        host.session.sim().scriptFault(QStringLiteral("GetDeviceList"), SimFault::status(500), 1);
+        // Until cleared: the client sends a read again once on its own when a kept connection drops.
+        host.session.sim().scriptFault(QStringLiteral("GetDeviceList"), fault);
         screen.loadAllDevice();
-        QTRY_VERIFY(!screen.isLoadingDevices());
+        QTRY_VERIFY_WITH_TIMEOUT(!screen.isLoadingDevices(), 20000);
         QCOMPARE(screen.deviceDataList().size(), held);
         QCOMPARE(notices(&screen), QStringList{Texts::text(QStringLiteral("bad_netword"))});
+        // The row after the devices asks for the failed first page again, which replaces the rows held.
+        host.session.sim().clearFaults();
+        QCOMPARE(screen.deviceTableView()->count(), held + 1);
+        screen.selectDeviceRow(int(held));
+        QTRY_VERIFY(!screen.isLoadingDevices());
+        QCOMPARE(screen.deviceDataList().size(), held);
+        QCOMPARE(screen.deviceTableView()->count(), held);
     }
 
     void addingNeedsADeviceAndThenOpensTheReportAndTheListAfter()

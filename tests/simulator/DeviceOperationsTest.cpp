@@ -442,22 +442,18 @@ void DeviceOperationsTest::traceWindow()
     QVERIFY(later.endsWith(tail));
 }
 
-// The replay up to the present ends where the device list shows the device, in the display pair.
+// The replay of the last hour ends where the device list shows the device, in the display pair.
 void DeviceOperationsTest::traceMatchesLivePosition()
 {
-    // The window's end two hours ahead: in the second pass of a repeated hour, a local text of the present
-    // (the list's time) names the first. A fix comes every five seconds: when one came between the list and
-    // the trace, both are asked again.
-    QJsonObject row;
-    QStringList last;
-    const auto sameFix = [&] { return !last.isEmpty() && last.at(0) == row.value(QLatin1String("GpsTime")).toString(); };
-    for (int attempt = 0; attempt < 3 && !sameFix(); ++attempt) {
-        row = d(QStringLiteral("GetDeviceList"), listBody({{"Serialnumber", kFamilyCar}, {"PageSize", 1}}), m_demo)[QLatin1String("rows")][0].toObject();
-        const qint64 now = QDateTime::currentMSecsSinceEpoch();
-        const QString text = d(QStringLiteral("GetDeviceTraceDataStr"),
-                               traceBody(kFamilyCar, windowText(now - 3600000), windowText(now + 2 * 3600000)), m_demo).toString();
-        last = text.chopped(1).split(u';').constLast().split(u',');
-    }
+    // A present that stands still, so no fix comes between the two answers, on a day without a change of clocks.
+    simulator().setNow(QDateTime(QDate(2024, 3, 1), QTime(10, 0)));
+    const QJsonObject row = d(QStringLiteral("GetDeviceList"), listBody({{"Serialnumber", kFamilyCar}, {"PageSize", 1}}), m_demo)[QLatin1String("rows")][0].toObject();
+    const QDateTime fixTime = QLocale::c().toDateTime(row.value(QLatin1String("GpsTime")).toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    QVERIFY(fixTime.isValid());
+    const QString text = d(QStringLiteral("GetDeviceTraceDataStr"),
+                           traceBody(kFamilyCar, windowText(fixTime.toMSecsSinceEpoch() - 3600000), windowText(fixTime.toMSecsSinceEpoch())),
+                           m_demo).toString();
+    const QStringList last = text.chopped(1).split(u';').constLast().split(u',');
     QCOMPARE(last.at(0), row.value(QLatin1String("GpsTime")).toString());
     QVERIFY(qAbs(last.at(2).toDouble() - row.value(QLatin1String("OffsetLat")).toDouble()) < 2e-6);
     QVERIFY(qAbs(last.at(3).toDouble() - row.value(QLatin1String("OffsetLng")).toDouble()) < 2e-6);

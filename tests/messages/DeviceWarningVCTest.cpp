@@ -25,9 +25,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// The messages' times: a morning away from any change of clocks.
-const QDateTime kBase(QDate(2026, 1, 14), QTime(10, 0));
-
 // The message tab as the fourth tab of a main interface, in the application's navigation controller.
 struct TabFixture : MessagesFixture
 {
@@ -97,9 +94,9 @@ private Q_SLOTS:
         TabFixture f(QStringLiteral("demo"));
         const QString user = QStringLiteral("demo");
         for (const UserMessageQuery &m :
-             {MessagesFixture::message(QStringLiteral("a1"), QStringLiteral("alpha"), user, 3, kBase, QStringLiteral("old")),
-              MessagesFixture::message(QStringLiteral("b1"), QStringLiteral("beta"), user, 3, kBase.addSecs(60), QStringLiteral("newer")),
-              MessagesFixture::message(QStringLiteral("a2"), user, QStringLiteral("alpha"), 3, kBase.addSecs(120), QStringLiteral("newest"))})
+             {MessagesFixture::message(QStringLiteral("a1"), QStringLiteral("alpha"), user, 3, kMorning, QStringLiteral("old")),
+              MessagesFixture::message(QStringLiteral("b1"), QStringLiteral("beta"), user, 3, kMorning.addSecs(60), QStringLiteral("newer")),
+              MessagesFixture::message(QStringLiteral("a2"), user, QStringLiteral("alpha"), 3, kMorning.addSecs(120), QStringLiteral("newest"))})
             QVERIFY(MessageInbox::storeMessage(m));
         f.sim().scriptFault(QStringLiteral("PopManyQueryMessage"), SimFault::nullD());
         f.show();
@@ -118,8 +115,8 @@ private Q_SLOTS:
         TabFixture f(QStringLiteral("demo"));
         const QString user = QStringLiteral("demo");
         for (const UserMessageQuery &m :
-             {MessagesFixture::message(QStringLiteral("a1"), QStringLiteral("alpha"), user, 3, kBase, QStringLiteral("hi")),
-              MessagesFixture::message(QStringLiteral("b1"), QStringLiteral("beta"), user, 3, kBase.addSecs(60), QStringLiteral("hey"))})
+             {MessagesFixture::message(QStringLiteral("a1"), QStringLiteral("alpha"), user, 3, kMorning, QStringLiteral("hi")),
+              MessagesFixture::message(QStringLiteral("b1"), QStringLiteral("beta"), user, 3, kMorning.addSecs(60), QStringLiteral("hey"))})
             QVERIFY(MessageInbox::storeMessage(m));
         f.sim().scriptFault(QStringLiteral("PopManyQueryMessage"), SimFault::nullD());
         f.show();
@@ -167,7 +164,7 @@ private Q_SLOTS:
         QFETCH(bool, toolBarHidden);
         TabFixture f(QStringLiteral("demo"));
         QVERIFY(MessageInbox::storeMessage(MessagesFixture::message(QStringLiteral("s1"), QStringLiteral("System"),
-                                                                   QStringLiteral("demo"), type, kBase,
+                                                                   QStringLiteral("demo"), type, kMorning,
                                                                    QStringLiteral("alarm"), QStringLiteral("x"))));
         f.sim().scriptFault(QStringLiteral("PopManyQueryMessage"), SimFault::nullD());
         f.show();
@@ -189,7 +186,7 @@ private Q_SLOTS:
             MessageOperations::Message m;
             m.from = QStringLiteral("dispatch");
             m.context = QStringLiteral("message %1").arg(i);
-            m.createTime = kBase.toUTC().addSecs(i * 60);
+            m.createTime = kMorning.toUTC().addSecs(i * 60);
             MessageOperations::queueMessage(f.sim(), account, m);
         }
         QSignalSpy finished(f.tab, &DeviceWarningVC::pollFinished);
@@ -215,10 +212,10 @@ private Q_SLOTS:
         MessagesFixture f;
         const QString user = QStringLiteral("demo");
         const QString peer = QStringLiteral("alpha");
-        QVERIFY(MessageInbox::storeMessage(MessagesFixture::message(QStringLiteral("n"), peer, user, 3, kBase, QStringLiteral("newest"))));
+        QVERIFY(MessageInbox::storeMessage(MessagesFixture::message(QStringLiteral("n"), peer, user, 3, kMorning, QStringLiteral("newest"))));
         // A batch newest first, then the newest again under its id with other text.
-        QList<UserMessageQuery> batch{MessagesFixture::message(QStringLiteral("o"), peer, user, 3, kBase.addSecs(-60), QStringLiteral("older")),
-                                      MessagesFixture::message(QStringLiteral("n"), peer, user, 3, kBase.addSecs(60), QStringLiteral("again"))};
+        QList<UserMessageQuery> batch{MessagesFixture::message(QStringLiteral("o"), peer, user, 3, kMorning.addSecs(-60), QStringLiteral("older")),
+                                      MessagesFixture::message(QStringLiteral("n"), peer, user, 3, kMorning.addSecs(60), QStringLiteral("again"))};
         QCOMPARE(MessageInbox::storeFetchedMessages(batch, QJsonValue(user)), 1);
         const QList<UserMessageList> rows = DBManager::selectUserMessageListByUserName(user);
         QCOMPARE(rows.size(), 1);
@@ -227,30 +224,46 @@ private Q_SLOTS:
         QCOMPARE(DBManager::selectUserMessageQueryByUserName(user, peer).size(), 2);
     }
 
-    // In the hour repeated when clocks go back (Sydney, 4 April 2027, 02:00 to 03:00) a stored local time names
-    // two instants: a later message of that hour, either time round, still takes its peer's row.
-    void aLaterMessageInTheRepeatedHourTakesTheRow_data()
+    // In the hour repeated when clocks go back (Sydney, 4 April 2027, 02:00 to 03:00 on the clock twice) a stored
+    // local time names two instants and reads back as the first. A later message takes its peer's row whichever
+    // pass either falls in; an earlier one leaves it where the row's text tells which pass it was.
+    void theRowFollowsTheLaterMessageInTheRepeatedHour_data()
     {
-        QTest::addColumn<QDateTime>("first");   // 02:30 on the clock
-        QTest::newRow("first time round") << QDateTime(QDate(2027, 4, 3), QTime(15, 30), Qt::UTC);
-        QTest::newRow("second time round") << QDateTime(QDate(2027, 4, 3), QTime(16, 30), Qt::UTC);
+        QTest::addColumn<QDateTime>("rowTime");
+        QTest::addColumn<QDateTime>("messageTime");
+        QTest::addColumn<QString>("shown");
+        const auto utc = [](int day, int hour, int minute) {
+            return QDateTime(QDate(2027, 4, day), QTime(hour, minute), Qt::UTC);
+        };
+        const QDateTime first0210 = utc(3, 15, 10);
+        const QDateTime first0250 = utc(3, 15, 50);
+        const QDateTime second0210 = utc(3, 16, 10);
+        const QDateTime second0250 = utc(3, 16, 50);
+        QTest::newRow("02:50 first pass, then 02:10 second pass") << first0250 << second0210 << "message";
+        QTest::newRow("within the first pass") << first0210 << first0250 << "message";
+        QTest::newRow("within the second pass") << second0210 << second0250 << "message";
+        QTest::newRow("second pass, then 03:10") << second0250 << utc(3, 17, 10) << "message";
+        QTest::newRow("earlier within the first pass") << first0250 << first0210 << "row";
+        QTest::newRow("second pass, then 01:30 before the hour") << second0210 << utc(3, 14, 30) << "row";
     }
 
-    void aLaterMessageInTheRepeatedHourTakesTheRow()
+    void theRowFollowsTheLaterMessageInTheRepeatedHour()
     {
-        QFETCH(QDateTime, first);
+        QFETCH(QDateTime, rowTime);
+        QFETCH(QDateTime, messageTime);
+        QFETCH(QString, shown);
         const LocalTimeZone zone("Australia/Sydney");
         MessagesFixture f;
         const QString user = QStringLiteral("demo");
-        for (const UserMessageQuery &m :
-             {MessagesFixture::message(QStringLiteral("a1"), QStringLiteral("alpha"), user, 3, first, QStringLiteral("old")),
-              MessagesFixture::message(QStringLiteral("b1"), QStringLiteral("beta"), user, 3, first.addSecs(60), QStringLiteral("newer")),
-              MessagesFixture::message(QStringLiteral("a2"), user, QStringLiteral("alpha"), 3, first.addSecs(120), QStringLiteral("newest"))})
-            QVERIFY(MessageInbox::storeMessage(m));
+        const QString peer = QStringLiteral("alpha");
+        QVERIFY(MessageInbox::storeMessage(
+            MessagesFixture::message(QStringLiteral("r"), peer, user, 3, rowTime, QStringLiteral("row"))));
+        QVERIFY(MessageInbox::storeMessage(
+            MessagesFixture::message(QStringLiteral("m"), user, peer, 3, messageTime, QStringLiteral("message"))));
         const QList<UserMessageList> rows = DBManager::selectUserMessageListByUserName(user);
-        QCOMPARE(rows.size(), 2);
-        QCOMPARE(rows.first().from.toString(), QStringLiteral("alpha"));
-        QCOMPARE(rows.first().context.toString(), QStringLiteral("newest"));
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().from.toString(), peer);
+        QCOMPARE(rows.first().context.toString(), shown);
     }
 
     void nextPollFollowsTheOutcome_data()
@@ -369,12 +382,12 @@ private Q_SLOTS:
         f.sim().scriptFault(QStringLiteral("PopManyQueryMessage"), SimFault::nullD());
         f.show();
         QVERIFY(MessageInbox::storeMessage(MessagesFixture::message(QStringLiteral("p1"), QStringLiteral("alpha"),
-                                                                   QStringLiteral("demo"), 3, kBase, QStringLiteral("pushed"))));
+                                                                   QStringLiteral("demo"), 3, kMorning, QStringLiteral("pushed"))));
         NotificationCenter::defaultCenter().post(QStringLiteral("ReceiveRemoteNotification"));
         QCOMPARE(f.peers(), QStringList{QStringLiteral("alpha")});
 
         QVERIFY(MessageInbox::storeMessage(MessagesFixture::message(QStringLiteral("p2"), QStringLiteral("beta"),
-                                                                   QStringLiteral("demo"), 3, kBase.addSecs(5), QStringLiteral("pushed"))));
+                                                                   QStringLiteral("demo"), 3, kMorning.addSecs(5), QStringLiteral("pushed"))));
         f.tabs->setSelectedIndex(0);
         const int loads = f.tab->loadCount();
         NotificationCenter::defaultCenter().post(QStringLiteral("ReceiveRemoteNotification"));

@@ -1,8 +1,6 @@
 #include "MessageInbox.h"
 
 #include "DBManager.h"
-#include "LocalDates.h"
-#include "LocalZone.h"
 #include "SqliteDatabase.h"
 #include "ValueKinds.h"
 
@@ -16,23 +14,18 @@ bool isOwnMessage(const UserMessageQuery &message)
            && ValueKinds::display(message.from) == ValueKinds::display(message.userName);
 }
 
-// The time as the store reads it back. Stored times are local texts without their offset: in the hour repeated
-// when clocks go back such a text names two instants, and the store reads it as one of them.
-std::optional<QDateTime> asStored(const QDateTime &time)
-{
-    return LocalZone().parse(LocalDates::format(time, LocalDates::kStorePattern).toUtf8(), LocalDates::kStorePattern);
-}
-
-// A message without a time counts as the earliest, as the store sorts it. The row's time is only known as the
-// store reads it, so the message's is compared as the store will read it.
+// A message without a time counts as the earliest, as the store sorts it. The row's time is a stored local text
+// read back, never later than the instant it came from (a text of the hour repeated when clocks go back reads as
+// its first pass), so a message at or after that reading takes the row: a later message always does. An earlier
+// one does only when the row's text names two instants and the message falls between them, where the stored
+// text cannot tell which of the two it was.
 bool isOlderThanRow(const UserMessageQuery &message, const UserMessageList &row)
 {
     if (!row.createTime || !row.createTime->isValid())
         return false;
     if (!message.createTime || !message.createTime->isValid())
         return true;
-    const std::optional<QDateTime> stored = asStored(*message.createTime);
-    return !stored || *stored < *row.createTime;
+    return *message.createTime < *row.createTime;
 }
 
 } // namespace

@@ -230,10 +230,9 @@ private Q_SLOTS:
         MessagesFixture f;
         QVERIFY(Singleton::shared().writeMessageFileName(QStringLiteral("v1.wav"), "RIFF first voice"));
         QVERIFY(Singleton::shared().writeMessageFileName(QStringLiteral("v2.wav"), "RIFF second voice"));
-        const QDateTime now = QDateTime::currentDateTime();
-        QVERIFY(MessageInbox::storeMessage(MessagesFixture::message(QStringLiteral("v1"), kPeer, kUser, 5, now.addSecs(-20), {},
+        QVERIFY(MessageInbox::storeMessage(MessagesFixture::message(QStringLiteral("v1"), kPeer, kUser, 5, kMorning, {},
                                                                    f.fileUrl(QStringLiteral("v1.wav")))));
-        QVERIFY(MessageInbox::storeMessage(MessagesFixture::message(QStringLiteral("v2"), kUser, kPeer, 5, now.addSecs(-10), {},
+        QVERIFY(MessageInbox::storeMessage(MessagesFixture::message(QStringLiteral("v2"), kUser, kPeer, 5, kMorning.addSecs(10), {},
                                                                    QStringLiteral("file://") + f.folder + QStringLiteral("/v2.wav"))));
         ConversationOnScreen shown;
         MessageInfoVC *conversation = shown.conversation;
@@ -353,10 +352,10 @@ private Q_SLOTS:
     void tapOnTextOrOutsideTheBubbleDoesNothing()
     {
         MessagesFixture f;
-        QVERIFY(MessageInbox::storeMessage(MessagesFixture::message(QStringLiteral("t"), kPeer, kUser, 3,
-                                                                   QDateTime::currentDateTime(), QStringLiteral("hello"))));
-        QVERIFY(MessageInbox::storeMessage(MessagesFixture::message(QStringLiteral("v"), kPeer, kUser, 5,
-                                                                   QDateTime::currentDateTime().addSecs(1), {}, f.fileUrl(QStringLiteral("v.wav")))));
+        QVERIFY(MessageInbox::storeMessage(MessagesFixture::message(QStringLiteral("t"), kPeer, kUser, 3, kMorning,
+                                                                   QStringLiteral("hello"))));
+        QVERIFY(MessageInbox::storeMessage(MessagesFixture::message(QStringLiteral("v"), kPeer, kUser, 5, kMorning.addSecs(1),
+                                                                   {}, f.fileUrl(QStringLiteral("v.wav")))));
         QVERIFY(Singleton::shared().writeMessageFileName(QStringLiteral("v.wav"), "RIFF voice"));
         ConversationOnScreen shown;
         MessageInfoVC *conversation = shown.conversation;

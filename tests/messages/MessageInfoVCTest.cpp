@@ -110,7 +110,7 @@ private Q_SLOTS:
     void timeLinesWhereTheMinuteChanges()
     {
         ConversationFixture f;
-        const QDateTime day(QDate::currentDate().addDays(-2), QTime(10, 0, 5));
+        const QDateTime day = kMorning.addSecs(5);
         const QList<QDateTime> times{day, day.addSecs(35), day.addSecs(55), day.addDays(1).addSecs(60), day.addDays(1).addSecs(120)};
         for (int i = 0; i < times.size(); ++i) {
             const bool fromPeer = i % 2 == 0;
@@ -470,10 +470,9 @@ private Q_SLOTS:
         ConversationFixture f;
         {
             DBManager::Batch batch;
-            const QDateTime start = QDateTime::currentDateTime().addDays(-3);
             for (int i = 0; i < 2000; ++i) {
                 QVERIFY(MessageInbox::storeMessage(MessagesFixture::message(QStringLiteral("m%1").arg(i), i % 2 ? kUser : kPeer,
-                                                                           i % 2 ? kPeer : kUser, 3, start.addSecs(i * 30),
+                                                                           i % 2 ? kPeer : kUser, 3, kMorning.addSecs(i * 30),
                                                                            QStringLiteral("message %1").arg(i))));
             }
         }

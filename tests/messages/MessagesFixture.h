@@ -22,6 +22,9 @@ namespace MessagesTest {
 
 using ScreenProbes::notices;
 
+// The messages' times where their order or date matters: a morning away from any change of clocks.
+inline const QDateTime kMorning(QDate(2026, 1, 14), QTime(10, 0));
+
 // The simulator with account's session, a store and a message folder of the test's own, and a fake player.
 class MessagesFixture
 {

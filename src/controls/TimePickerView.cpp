@@ -92,7 +92,8 @@ std::optional<QLocale> TimePickerView::wheelLocale(const QStringList &preferredL
 
 QDateTime TimePickerView::initialDate(bool isStart, const QString &serialNumber, const QDateTime &now)
 {
-    const QString stored = isStart ? Tool::readStartTime4Device(serialNumber) : Tool::readEndTime4Device(serialNumber);
+    const QString stored = isStart ? Tool::readStartTime4Device(serialNumber, now)
+                                   : Tool::readEndTime4Device(serialNumber, now);
     // A stored text that is no date falls back to that end's default instead of an empty field.
     if (const auto date = Tool::dateFromString(stored))
         return *date;

@@ -48,7 +48,7 @@ QString formatted(const QDateTime &date)
 
 } // namespace
 
-DatePickerView::DatePickerView(const QRect &frame, const QString &deviceName, QWidget *parent)
+DatePickerView::DatePickerView(const QRect &frame, const QString &deviceName, const QDateTime &now, QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("datePickerView"));
@@ -78,8 +78,8 @@ DatePickerView::DatePickerView(const QRect &frame, const QString &deviceName, QW
         time->setStyleSheet(timeStyle);
     }
     const QString serialNumber = Singleton::shared().lastSerialnumber();
-    m_lblStartTime->setText(shownTime(Tool::readStartTime4Device(serialNumber)));
-    m_lblEndTime->setText(shownTime(Tool::readEndTime4Device(serialNumber)));
+    m_lblStartTime->setText(shownTime(Tool::readStartTime4Device(serialNumber, now)));
+    m_lblEndTime->setText(shownTime(Tool::readEndTime4Device(serialNumber, now)));
 
     m_btnUpdateStartTime = changeButton(QRect(185, 33, 34, 24), kStartTag, this);
     m_btnUpdateEndTime = changeButton(QRect(185, 60, 34, 24), kEndTag, this);

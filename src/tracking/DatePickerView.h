@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QMetaObject>
 #include <QPointer>
 #include <QWidget>
@@ -23,7 +24,9 @@ public:
     static constexpr int kEndTag = 2;
     static constexpr QSize kSize{230, 120};
 
-    DatePickerView(const QRect &frame, const QString &deviceName, QWidget *parent = nullptr);
+    // Shows the current device's window as stored, or its default at now.
+    DatePickerView(const QRect &frame, const QString &deviceName, const QDateTime &now = QDateTime::currentDateTime(),
+                   QWidget *parent = nullptr);
     ~DatePickerView() override;
 
     QLabel *titleLabel() const { return m_title; }

@@ -1,5 +1,5 @@
 #include "HelperSettings.h"
-#include "LocalDates.h"
+#include "LocalTimeZone.h"
 #include "ModalPopup.h"
 #include "NotificationCenter.h"
 #include "Screen.h"
@@ -57,22 +57,16 @@ QDateTime local(int y, int mo, int d, int h, int mi, int s)
     return QDateTime(QDate(y, mo, d), QTime(h, mi, s));
 }
 
-QDateTime wholeSecond(const QDateTime &at)
+QDateTime utc(int y, int mo, int d, int h, int mi)
 {
-    return at.addMSecs(-at.time().msec());
+    return QDateTime(QDate(y, mo, d), QTime(h, mi), Qt::UTC);
 }
 
-// Whether the field shows the replay window's default at a moment between before and after, read back from its
-// text as the field reads a stored one (in the second pass of a repeated hour, an hour before that moment).
-bool showsTheDefaultOfAMomentBetween(bool isStart, const QDateTime &shown, const QDateTime &before,
-                                     const QDateTime &after)
+// The local time with its offset, which tells the two passes of a repeated hour apart.
+QString withOffset(const QDateTime &at)
 {
-    for (QDateTime at = wholeSecond(before); at <= after; at = at.addSecs(1)) {
-        const QString text = isStart ? Tool::readStartTime4Device(kSerial, at) : Tool::readEndTime4Device(kSerial, at);
-        if (Tool::dateFromString(text) == shown)
-            return true;
-    }
-    return false;
+    const QDateTime local = at.toLocalTime();
+    return local.toOffsetFromUtc(local.offsetFromUtc()).toString(Qt::ISODate);
 }
 
 } // namespace
@@ -86,14 +80,10 @@ private Q_SLOTS:
     void opensOnTheStoredWindow_data()
     {
         QTest::addColumn<bool>("isStart");
-        QTest::addColumn<QString>("stored");       // empty: nothing stored
-        QTest::addColumn<QDateTime>("expected");     // invalid: that end's default
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QDateTime>("expected");
         QTest::newRow("stored start") << true << QStringLiteral("03/04/2015 10:20:30") << local(2015, 3, 4, 10, 20, 30);
         QTest::newRow("stored end") << false << QStringLiteral("12/31/2016 23:59:59") << local(2016, 12, 31, 23, 59, 59);
-        QTest::newRow("no start stored") << true << QString() << QDateTime();
-        QTest::newRow("no end stored") << false << QString() << QDateTime();
-        QTest::newRow("unreadable start") << true << QStringLiteral("2015-03-04 10:20") << QDateTime();
-        QTest::newRow("unreadable end") << false << QStringLiteral("yesterday") << QDateTime();
     }
     void opensOnTheStoredWindow()
     {
@@ -102,26 +92,53 @@ private Q_SLOTS:
         QFETCH(QDateTime, expected);
         const QString key = isStart ? SettingsKeys::startTimeKey(kSerial) : SettingsKeys::endTimeKey(kSerial);
         Helper::saveSettingValue(stored, key);
-
-        const QDateTime before = QDateTime::currentDateTime();
         TimePickerView picker(QRect(0, 0, 300, 260), isStart);
-        const QDateTime after = QDateTime::currentDateTime();
-        const QDateTime shown = picker.datePicker()->dateTime();
-
-        if (expected.isValid()) {
-            QCOMPARE(shown, expected);
-        } else if (stored.isEmpty()) {
-            QVERIFY2(showsTheDefaultOfAMomentBetween(isStart, shown, before, after),
-                     qPrintable(shown.toString(Qt::ISODate)));
-        } else {
-            // An unreadable text falls back to the moment the picker opened, not through a text.
-            const qint64 shift = isStart ? -6 * 3600 : 0;
-            const QDateTime earliest = wholeSecond(before).addSecs(shift);
-            QVERIFY2(earliest <= shown && shown <= after.addSecs(shift), qPrintable(shown.toString(Qt::ISODate)));
-        }
+        QCOMPARE(picker.datePicker()->dateTime(), expected);
         QCOMPARE(picker.isStartTimeOrEndTime(), isStart);
         QCOMPARE(picker.titleLabel()->text(),
                  Texts::text(isStart ? QStringLiteral("select_start_time") : QStringLiteral("select_end_time")));
+        Helper::saveSettingValue(QString(), key);
+    }
+
+    // Without a usable stored end the field opens on that end's default at the present. Nothing stored: the
+    // replay window's default, whose start is six hours before its end as the end's text reads back (in the
+    // second pass of a repeated hour, the first). A stored text that is no date: the present, or six hours before.
+    void opensOnTheDefaultAtThePresent_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<bool>("isStart");
+        QTest::addColumn<QString>("stored");     // empty: nothing stored
+        QTest::addColumn<QString>("expected");
+        const QDateTime shanghai = utc(2026, 1, 14, 2, 0);
+        QTest::newRow("no start stored") << QByteArray("Asia/Shanghai") << shanghai << true << QString()
+                                         << "2026-01-14T04:00:00+08:00";
+        QTest::newRow("no end stored") << QByteArray("Asia/Shanghai") << shanghai << false << QString()
+                                       << "2026-01-14T10:00:00+08:00";
+        QTest::newRow("unreadable start") << QByteArray("Asia/Shanghai") << shanghai << true
+                                          << QStringLiteral("2015-03-04 10:20") << "2026-01-14T04:00:00+08:00";
+        QTest::newRow("unreadable end") << QByteArray("Asia/Shanghai") << shanghai << false << QStringLiteral("yesterday")
+                                        << "2026-01-14T10:00:00+08:00";
+        // New York, 7 November 2027: 01:00 to 02:00 twice, first at -04:00, then at -05:00.
+        for (const auto &[pass, now] :
+             {std::pair{"first", utc(2027, 11, 7, 5, 30)}, std::pair{"second", utc(2027, 11, 7, 6, 30)}}) {
+            QTest::addRow("no start stored, repeated hour, %s pass", pass)
+                << QByteArray("America/New_York") << now << true << QString() << "2027-11-06T19:30:00-04:00";
+            QTest::addRow("no end stored, repeated hour, %s pass", pass)
+                << QByteArray("America/New_York") << now << false << QString() << "2027-11-07T01:30:00-04:00";
+        }
+    }
+    void opensOnTheDefaultAtThePresent()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QDateTime, now);
+        QFETCH(bool, isStart);
+        QFETCH(QString, stored);
+        QFETCH(QString, expected);
+        const LocalTimeZone pinned(zone.constData());
+        const QString key = isStart ? SettingsKeys::startTimeKey(kSerial) : SettingsKeys::endTimeKey(kSerial);
+        Helper::saveSettingValue(stored, key);
+        QCOMPARE(withOffset(TimePickerView::initialDate(isStart, kSerial, now)), expected);
         Helper::saveSettingValue(QString(), key);
     }
 

@@ -1,5 +1,6 @@
 #include "DBManager.h"
 #include "DatePickerView.h"
+#include "LocalTimeZone.h"
 #include "ModalPopup.h"
 #include "NotificationCenter.h"
 #include "Popover.h"
@@ -15,18 +16,6 @@
 using namespace TrackingTest;
 
 namespace {
-
-QString shown(const QDateTime &date)
-{
-    return QLocale::c().toString(date, QStringLiteral("yyyy-MM-dd HH:mm"));
-}
-
-// The default window's start at that moment, as the panel shows it: six hours before the present, or in the
-// second pass of a repeated hour six before the present's text as it reads back (the first pass).
-QString shownDefaultStart(const QDateTime &at)
-{
-    return shown(*Tool::dateFromString(Tool::readStartTime4Device(kFamilyCar, at)));
-}
 
 // A shown host view and the serial number of a device without a stored window.
 struct PanelHost
@@ -46,10 +35,10 @@ struct PanelHost
         Singleton::shared().setLastSerialnumber(QString());
     }
 
-    // The panel in a popover over the host, as the tracking screen shows it.
-    DatePickerView *open()
+    // The panel in a popover over the host, as the tracking screen shows it, opened at now.
+    DatePickerView *open(const QDateTime &now = QDateTime::currentDateTime())
     {
-        auto *panel = new DatePickerView(QRect(QPoint(0, 0), DatePickerView::kSize), QStringLiteral("Family Car"));
+        auto *panel = new DatePickerView(QRect(QPoint(0, 0), DatePickerView::kSize), QStringLiteral("Family Car"), now);
         popover = Popover::showAtPoint(QPoint(240, 40), &host, QStringLiteral("title"), panel, false);
         panel->watch(popover);
         return panel;
@@ -72,15 +61,35 @@ class ReplayTimePanelTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    // A device without a stored window shows the last six hours, to the minute.
+    // A device without a stored window shows the six hours before the present, to the minute; in the second pass
+    // of a repeated hour, six hours before the present's text as it reads back (the first pass).
+    void defaultWindow_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::newRow("Shanghai") << QByteArray("Asia/Shanghai") << QDateTime(QDate(2026, 1, 14), QTime(2, 0), Qt::UTC)
+                                  << "2026-01-14 04:00" << "2026-01-14 10:00";
+        // New York, 7 November 2027: 01:00 to 02:00 twice.
+        QTest::newRow("repeated hour, first pass") << QByteArray("America/New_York")
+                                                   << QDateTime(QDate(2027, 11, 7), QTime(5, 30), Qt::UTC)
+                                                   << "2027-11-06 19:30" << "2027-11-07 01:30";
+        QTest::newRow("repeated hour, second pass") << QByteArray("America/New_York")
+                                                    << QDateTime(QDate(2027, 11, 7), QTime(6, 30), Qt::UTC)
+                                                    << "2027-11-06 19:30" << "2027-11-07 01:30";
+    }
     void defaultWindow()
     {
+        QFETCH(QByteArray, zone);
+        QFETCH(QDateTime, now);
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        const LocalTimeZone pinned(zone.constData());
         PanelHost host;
-        const QDateTime before = QDateTime::currentDateTime();
-        DatePickerView *panel = host.open();
-        const QDateTime after = QDateTime::currentDateTime();
-        QVERIFY(QStringList({shownDefaultStart(before), shownDefaultStart(after)}).contains(panel->lblStartTime()->text()));
-        QVERIFY(QStringList({shown(before), shown(after)}).contains(panel->lblEndTime()->text()));
+        DatePickerView *panel = host.open(now);
+        QCOMPARE(panel->lblStartTime()->text(), start);
+        QCOMPARE(panel->lblEndTime()->text(), end);
         QCOMPARE(panel->titleLabel()->text(), Texts::text(QStringLiteral("device_format")).arg(QStringLiteral("Family Car")));
         QVERIFY(panel->isObservingTimes());
     }

@@ -522,7 +522,9 @@ void DeviceOperationsTest::traceNothing()
 
 void DeviceOperationsTest::traceLongWindowIsThinned()
 {
-    const qint64 end = QDateTime::currentMSecsSinceEpoch();
+    // A present that stands still, the windows below away from any change of clocks.
+    const qint64 end = QDateTime(QDate(2024, 3, 1), QTime(10, 0), Qt::UTC).toMSecsSinceEpoch();
+    simulator().setNow(QDateTime::fromMSecsSinceEpoch(end));
     const TestAnswer answer = post(QStringLiteral("GetDeviceTraceDataStr"),
                                    traceBody(kDeliveryVan, windowText(end - 30 * 86400000LL), windowText(end)), m_demo);
     const QString text = answer.object().value(QLatin1String("d")).toString();
@@ -535,8 +537,7 @@ void DeviceOperationsTest::traceLongWindowIsThinned()
     const QDateTime lastFix = QLocale::c().toDateTime(trailer.chopped(1).split(u';').constLast().section(u',', 0, 0),
                                                       QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     QVERIFY(lastFix.isValid());
-    // Within an hour, and another when that local time falls in a repeated hour and reads as the other pass.
-    QVERIFY(qAbs(lastFix.msecsTo(QDateTime::fromMSecsSinceEpoch(end)) - 72 * 3600000LL) < 2 * 3600000LL);
+    QCOMPARE(lastFix.msecsTo(QDateTime::fromMSecsSinceEpoch(end)), 72 * 3600000LL);
 }
 
 VG_TEST(DeviceOperationsTest)

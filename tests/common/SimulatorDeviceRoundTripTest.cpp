@@ -8,6 +8,7 @@
 #include "TraceReader.h"
 #include "ValueKinds.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>
@@ -46,6 +47,8 @@ private Q_SLOTS:
 
     void deviceLists()
     {
+        // Within every demo device's paid service.
+        m_session.simulator().setNow(QDateTime(QDate(2026, 1, 14), QTime(12, 0)));
         const QByteArray answer = post(QStringLiteral("GetDeviceList"), listOpt({}));
         const auto page = Tool::readDeviceListFromJson(QString::fromUtf8(answer));
         QVERIFY(page);

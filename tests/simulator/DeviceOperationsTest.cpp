@@ -22,6 +22,8 @@ const QString kSpareTracker = QStringLiteral("860000000200001");   // demo, type
 const QString kDealerDevice = QStringLiteral("<dealer's own>");   // resolved once the simulator stands
 const int kDemoDevices = 12;
 const int kDealerBranch = DemoDevices::kDealerFleet + kDemoDevices;
+// A present that stands still for the trace tests, on a day without a change of clocks in any zone.
+const QDateTime kTracePresent(QDate(2024, 3, 1), QTime(10, 0), Qt::UTC);
 
 QJsonObject listBody(const QJsonObject &changes)
 {
@@ -445,8 +447,8 @@ void DeviceOperationsTest::traceWindow()
 // The replay of the last hour ends where the device list shows the device, in the display pair.
 void DeviceOperationsTest::traceMatchesLivePosition()
 {
-    // A present that stands still, so no fix comes between the two answers, on a day without a change of clocks.
-    simulator().setNow(QDateTime(QDate(2024, 3, 1), QTime(10, 0)));
+    // No fix comes between the two answers.
+    simulator().setNow(kTracePresent);
     const QJsonObject row = d(QStringLiteral("GetDeviceList"), listBody({{"Serialnumber", kFamilyCar}, {"PageSize", 1}}), m_demo)[QLatin1String("rows")][0].toObject();
     const QDateTime fixTime = QLocale::c().toDateTime(row.value(QLatin1String("GpsTime")).toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     QVERIFY(fixTime.isValid());
@@ -492,7 +494,7 @@ void DeviceOperationsTest::traceNothing_data()
     QTest::addColumn<QString>("start");
     QTest::addColumn<QString>("end");
 
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const qint64 now = kTracePresent.toMSecsSinceEpoch();
     const QString hourAgo = windowText(now - 3600000);
     const QString nowText = windowText(now);
     QTest::newRow("parked all the time") << kSchoolBag << hourAgo << nowText;
@@ -501,7 +503,6 @@ void DeviceOperationsTest::traceNothing_data()
     QTest::newRow("start not in the request's form") << kFamilyCar << windowText(now - 3600000).replace(u'/', u'-') << nowText;
     QTest::newRow("no start") << kFamilyCar << QString() << nowText;
     QTest::newRow("before the device was fitted") << kFamilyCar << "01/01/2010 00:00:00" << "01/02/2010 00:00:00";
-    // Two hours ahead: in the first pass of a repeated hour, the text of an hour ahead names the present.
     QTest::newRow("in the future") << kFamilyCar << windowText(now + 2 * 3600000) << windowText(now + 3 * 3600000);
     QTest::newRow("offline since before the window") << kTrailer << hourAgo << nowText;
     QTest::newRow("another branch") << kDealerDevice << hourAgo << nowText;
@@ -515,6 +516,7 @@ void DeviceOperationsTest::traceNothing()
     QFETCH(QString, start);
     QFETCH(QString, end);
 
+    simulator().setNow(kTracePresent);
     const TestAnswer answer = post(QStringLiteral("GetDeviceTraceDataStr"), traceBody(resolve(serial), start, end), m_demo);
     QCOMPARE(answer.status, 200);
     QCOMPARE(answer.body, QByteArray(R"({"d":""})"));
@@ -522,9 +524,9 @@ void DeviceOperationsTest::traceNothing()
 
 void DeviceOperationsTest::traceLongWindowIsThinned()
 {
-    // A present that stands still, the windows below away from any change of clocks.
-    const qint64 end = QDateTime(QDate(2024, 3, 1), QTime(10, 0), Qt::UTC).toMSecsSinceEpoch();
-    simulator().setNow(QDateTime::fromMSecsSinceEpoch(end));
+    // The windows below hold no change of clocks.
+    const qint64 end = kTracePresent.toMSecsSinceEpoch();
+    simulator().setNow(kTracePresent);
     const TestAnswer answer = post(QStringLiteral("GetDeviceTraceDataStr"),
                                    traceBody(kDeliveryVan, windowText(end - 30 * 86400000LL), windowText(end)), m_demo);
     const QString text = answer.object().value(QLatin1String("d")).toString();

@@ -1,7 +1,9 @@
 #include "SimulatorTest.h"
 #include "TestRegistry.h"
 
+#include <QDateTime>
 #include <QJsonArray>
+#include <QLocale>
 #include <QSet>
 #include <QTest>
 #include <QUuid>
@@ -9,6 +11,9 @@
 namespace {
 const QString kReporter = QStringLiteral("860000000130001");   // the demo account's OBD detector
 const int kDemoPoints = 14;
+// The simulator's present where order matters: the demo reports are dated back from it, a report sent at it is
+// the newest.
+const QDateTime kPresent(QDate(2026, 1, 14), QTime(12, 0));
 
 QJsonObject searchBody(const QJsonObject &changes)
 {
@@ -26,7 +31,7 @@ QJsonObject report(const QString &id, double lat, double lng, const QString &dev
 {
     return QJsonObject{{QStringLiteral("Data"),
                         QJsonObject{{QStringLiteral("_id"), id},
-                                    {QStringLiteral("CreteTime"), QStringLiteral("12/31/2030 08:00:00")},
+                                    {QStringLiteral("CreteTime"), QLocale::c().toString(kPresent, QStringLiteral("MM/dd/yyyy HH:mm:ss"))},
                                     {QStringLiteral("Name"), device},
                                     {QStringLiteral("Lat"), double(float(lat))},
                                     {QStringLiteral("Lng"), double(float(lng))},
@@ -122,6 +127,7 @@ void SpeedCameraOperationsTest::rowMembersAndOrder()
 
 void SpeedCameraOperationsTest::saveSearchDelete()
 {
+    simulator().setNow(kPresent);
     const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     QCOMPARE(d(QStringLiteral("SaveEDOGData1"), report(id, 22.5431, 114.0579), m_demo), QJsonValue(true));
 

@@ -224,10 +224,12 @@ private Q_SLOTS:
         QCOMPARE(DBManager::selectUserMessageQueryByUserName(user, peer).size(), 2);
     }
 
-    // In the hour repeated when clocks go back (Sydney, 4 April 2027, 02:00 to 03:00 on the clock twice) a stored
-    // local time names two instants and reads back as the first. A later message takes its peer's row whichever
-    // pass either falls in; an earlier one leaves it where the row's text tells which pass it was.
-    void theRowFollowsTheLaterMessageInTheRepeatedHour_data()
+    // A later message takes its peer's row, and so does one of the row's own second (stored times keep no
+    // milliseconds: it came in last); one without a time never does. In the hour repeated when clocks go back
+    // (Sydney, 4 April 2027, 02:00 to 03:00 on the clock twice) a stored local time names two instants and reads
+    // back as the first: a later message takes the row whichever pass either falls in; an earlier one leaves it
+    // where the row's text tells which pass it was.
+    void theRowFollowsTheLaterMessage_data()
     {
         QTest::addColumn<QDateTime>("rowTime");
         QTest::addColumn<QDateTime>("messageTime");
@@ -245,9 +247,11 @@ private Q_SLOTS:
         QTest::newRow("second pass, then 03:10") << second0250 << utc(3, 17, 10) << "message";
         QTest::newRow("earlier within the first pass") << first0250 << first0210 << "row";
         QTest::newRow("second pass, then 01:30 before the hour") << second0210 << utc(3, 14, 30) << "row";
+        QTest::newRow("the same second") << utc(3, 14, 30) << utc(3, 14, 30) << "message";
+        QTest::newRow("no time") << utc(3, 14, 30) << QDateTime() << "row";
     }
 
-    void theRowFollowsTheLaterMessageInTheRepeatedHour()
+    void theRowFollowsTheLaterMessage()
     {
         QFETCH(QDateTime, rowTime);
         QFETCH(QDateTime, messageTime);

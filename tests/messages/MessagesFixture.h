@@ -86,7 +86,8 @@ public:
         m.fromIconName = QStringLiteral("icon02.png");
         m.toIconName = QStringLiteral("icon02.png");
         m.msgType = type;
-        m.createTime = time;
+        if (time.isValid())   // else a message without a time
+            m.createTime = time;
         if (!context.isEmpty())
             m.context = context;
         if (!url.isEmpty())

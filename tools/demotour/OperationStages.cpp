@@ -30,10 +30,12 @@ QList<TourStage> operations(TourScreens &screens, QObject *context)
 {
     const auto menu = [&screens] { return screens.top(ScreenName::kDeviceDetailVC); };
     const auto table = [menu] { return TourUi::find<QScrollArea>(menu(), QStringLiteral("tableView")); };
-    // The menu with its record: the loading row gone and its answers in.
-    const auto loaded = [menu] {
+    // The menu with its record: the loading row gone, its answers in and the record's rows shown. The table is
+    // rebuilt a turn after the answer and shows the new rows a turn later still: in between it shows neither.
+    const auto loaded = [menu, table] {
         QWidget *shown = menu();
-        return shown && !TourUi::find(shown, QStringLiteral("loadingRow")) && TourUi::networkIdle();
+        return shown && !TourUi::find(shown, QStringLiteral("loadingRow")) && TourUi::networkIdle()
+               && TourUi::rowCount(table()) > 0;
     };
     // The menu of the demo device of typeId, pushed over the main interface.
     const auto openMenu = [&screens](int typeId) {
@@ -130,7 +132,8 @@ QList<TourStage> operations(TourScreens &screens, QObject *context)
          },
          [&screens] {
              QWidget *shown = screens.top(ScreenName::kSecuritySettingVC);
-             return shown && TourUi::find(shown, QStringLiteral("AlarmInfoCell")) && TourUi::networkIdle();
+             return shown && TourUi::find(shown, QStringLiteral("AlarmInfoCell")) && TourUi::networkIdle()
+                    && TourUi::rowCount(TourUi::find(shown, QStringLiteral("tableView"))) > 0;
          },
          20000},
     };

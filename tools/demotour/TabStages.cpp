@@ -2,6 +2,7 @@
 
 #include "TourStages.h"
 
+#include "Scrollboard.h"
 #include "TabBarController.h"
 #include "TourScreens.h"
 #include "TourUi.h"
@@ -16,11 +17,14 @@ const char *const kPictures[] = {"main-1-home.png", "main-2-devices.png", "main-
 constexpr int kFirstTabAtMostMs = 30000;
 constexpr int kTabAtMostMs = 20000;
 
-// The tab's first answers are in, and a tab with a list shows its rows.
+// The tab's first answers are in, a tab with a list shows its rows, and one with a banner its pictures, which
+// come after the answer that names them and outside the activity indicator.
 bool tabReady(const QWidget *tab)
 {
     const auto *list = TourUi::find<QAbstractItemView>(tab, QStringLiteral("tableView"));
-    return tab && TourUi::networkIdle() && (!list || TourUi::rowCount(list) > 0);
+    const auto *banner = tab ? tab->findChild<Scrollboard *>() : nullptr;
+    return tab && TourUi::networkIdle() && (!list || TourUi::rowCount(list) > 0)
+           && (!banner || banner->pendingDownloads() == 0);
 }
 
 } // namespace

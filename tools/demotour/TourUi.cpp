@@ -1,7 +1,9 @@
 #include "TourUi.h"
 
+#include "GroupedTableView.h"
 #include "NetworkActivity.h"
 #include "ServiceClient.h"
+#include "TableRowView.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -38,6 +40,21 @@ void sendKey(QWidget *widget, int key, const QString &text)
     QApplication::sendEvent(widget, &down);
     QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
     QApplication::sendEvent(widget, &up);
+}
+
+// A table rebuilt while it shows has its new rows hidden until a later turn of the loop, when they show where their
+// layout puts them: until then a picture has the bare ground.
+int shownRows(const GroupedTableView *table)
+{
+    int rows = 0;
+    for (int section = 0; section < table->numberOfSections(); ++section) {
+        for (int index = 0; index < table->numberOfRows(section); ++index) {
+            if (!table->row(section, index)->isVisible())
+                return 0;
+            ++rows;
+        }
+    }
+    return rows;
 }
 
 // The middle of a row, scrolled into sight; none for a row the view does not have.
@@ -138,6 +155,8 @@ void focus(QWidget *widget)
 
 int rowCount(const QWidget *view)
 {
+    if (const auto *table = qobject_cast<const GroupedTableView *>(view))
+        return shownRows(table);
     const auto *items = qobject_cast<const QAbstractItemView *>(view);
     const int rows = items && items->model() ? items->model()->rowCount() : 0;
     // A view lays new rows out on a later turn of the loop; asking where the first one stands lays them out now,

@@ -35,7 +35,8 @@ void pressReturn(QWidget *widget);
 // Gives widget the keyboard focus, told to it even while the window is not the active one.
 void focus(QWidget *widget);
 
-// The rows of the model an item view shows, laid out (so a picture shows them); 0 for none.
+// The rows an item view or a grouped table shows, laid out (so a picture shows them); 0 for none, and while they
+// are still on their way to the screen.
 int rowCount(const QWidget *view);
 // No request of the shared client is under way, those that show the activity indicator among them.
 bool networkIdle();
